@@ -1,0 +1,14 @@
+#pragma once
+// Module Utf8ToUnicod: decodes the UTF-8 pages the site serves and escapes a search text for the
+// query of the site-search address.
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+// nullopt for an empty array (after a failed fetch there is nothing to decode, which is not the
+// empty text). Malformed UTF-8 becomes U+FFFD; a byte-order mark stays U+FEFF.
+std::optional<QString> DecodeUtf8(const QByteArray& bytes);
+
+// Percent-encodes the UTF-8 form of each character, but copies ASCII apart from " +/?%#&=".
+QString UrlEncode(const QString& text);

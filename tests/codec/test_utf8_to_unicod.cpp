@@ -1,0 +1,73 @@
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "codec/qt_printers.h"
+#include "codec/utf8_to_unicod.h"
+
+using namespace Qt::StringLiterals;
+
+TEST(DecodeUtf8, Table) {
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"abc"_ba, u"abc"_s},
+        {"\xE4\xB8\xAD"_ba, u"中"_s},
+        {"\xF0\x9F\x98\x80"_ba, u"\U0001F600"_s},
+        // The byte-order mark stays.
+        {"\xEF\xBB\xBF<html>"_ba, u"\uFEFF<html>"_s},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"_ba, u"\uFEFF\uFEFF"_s},
+        // NULs are converted like any other character.
+        {QByteArray("a\0b", 3), u"a"_s + QChar(0) + u"b"_s},
+        {"\xFF"_ba, u"\uFFFD"_s},
+        {"\xC3(x"_ba, u"\uFFFD(x"_s},
+        {"a\xE4"_ba, u"a\uFFFD"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
+}
+
+TEST(DecodeUtf8, EmptyArrayIsAnError) {
+    EXPECT_EQ(DecodeUtf8(QByteArray()), std::nullopt);
+    EXPECT_EQ(DecodeUtf8(""_ba), std::nullopt);
+}
+
+TEST(DecodeUtf8, LargePage) {
+    const QByteArray line = "<li><a href=\"/ptv/vplay/1.html\">第一集</a></li>\n"_ba;
+    const std::optional<QString> text = DecodeUtf8(line.repeated(100000));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, QString::fromUtf8(line).repeated(100000));
+}
+
+TEST(UrlEncode, Table) {
+    const struct {
+        QString text;
+        QString encoded;
+    } cases[] = {
+        {u""_s, u""_s},
+        {u"abc"_s, u"abc"_s},
+        {u"a b&c=d"_s, u"a%20b%26c%3Dd"_s},
+        {u"50%"_s, u"50%25"_s},
+        {u"+/?#"_s, u"%2B%2F%3F%23"_s},
+        {u"-_.!*'()"_s, u"-_.!*'()"_s},
+        {u"\t<>\"~"_s, u"\t<>\"~"_s},
+        {u"中"_s, u"%E4%B8%AD"_s},
+        {u"é"_s, u"%C3%A9"_s},
+        {u"\u007F\u0080"_s, u"\u007F%C2%80"_s},
+        {u"\u07FF"_s, u"%DF%BF"_s},
+        {u"\u0800"_s, u"%E0%A0%80"_s},
+        {u"\uFFFF"_s, u"%EF%BF%BF"_s},
+        // A pair is one four-byte UTF-8 character; a lone half keeps the three-byte form.
+        {u"\U0001F600"_s, u"%F0%9F%98%80"_s},
+        {u"\U0010FFFF"_s, u"%F4%8F%BF%BF"_s},
+        {QString(QChar(0xD83D)), u"%ED%A0%BD"_s},
+        {QString(QChar(0xD83D)) + u"a"_s, u"%ED%A0%BDa"_s},
+        {QString(QChar(0xDE00)) + QChar(0xD83D), u"%ED%B8%80%ED%A0%BD"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlEncode(c.text), c.encoded) << ::testing::PrintToString(c.text);
+}
