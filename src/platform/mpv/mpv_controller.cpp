@@ -1,0 +1,208 @@
+#include "mpv_controller.h"
+
+#include <clocale>
+#include <cstring>
+#include <vector>
+
+#include <mpv/client.h>
+
+namespace {
+
+// Tuned for HTTP streams from a video site: a generous read-ahead cache so short network
+// stalls do not show, a quick start, software decoding (works everywhere, including under a
+// virtual X server), and nothing of mpv's own interface.
+constexpr std::pair<const char*, const char*> kOptions[] = {
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"keep-open", "no"},
+    {"idle", "yes"},
+    {"terminal", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"osd-level", "0"},
+    {"ytdl", "no"},
+    {"load-scripts", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"audio-display", "no"},
+    {"sub-auto", "no"},
+    {"cache", "yes"},
+    {"cache-secs", "60"},
+    {"demuxer-readahead-secs", "20"},
+    {"demuxer-max-bytes", "150MiB"},
+    {"demuxer-max-back-bytes", "50MiB"},
+    {"cache-pause-initial", "no"},
+    {"cache-pause-wait", "1"},
+    {"network-timeout", "20"},
+    {"prefetch-playlist", "no"},
+};
+
+} // namespace
+
+MpvController::MpvController(QObject* parent) : QObject(parent) {
+    // mpv parses numbers with the C library and refuses to start unless they use a dot.
+    std::setlocale(LC_NUMERIC, "C");
+    mHandle = mpv_create();
+    if (!mHandle)
+        return;
+    for (const auto& [name, value] : kOptions)
+        mpv_set_option_string(mHandle, name, value);
+    if (mpv_initialize(mHandle) < 0) {
+        mpv_terminate_destroy(mHandle);
+        mHandle = nullptr;
+        return;
+    }
+    mpv_observe_property(mHandle, 0, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mHandle, 0, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mHandle, 0, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(mHandle, 0, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(mHandle, 0, "volume", MPV_FORMAT_DOUBLE);
+    mpv_set_wakeup_callback(mHandle, &MpvController::onWakeup, this);
+}
+
+MpvController::~MpvController() {
+    if (!mHandle)
+        return;
+    mpv_set_wakeup_callback(mHandle, nullptr, nullptr);
+    mpv_terminate_destroy(mHandle);
+}
+
+// Runs on one of mpv's threads: only hand over to the UI thread.
+void MpvController::onWakeup(void* self) {
+    auto* controller = static_cast<MpvController*>(self);
+    QMetaObject::invokeMethod(controller, &MpvController::drainEvents, Qt::QueuedConnection);
+}
+
+bool MpvController::load(const QString& url) {
+    mEntry = 0;
+    mLoaded = false;
+    if (!mHandle)
+        return false;
+    const QByteArray address = url.toUtf8();
+    const char* args[] = {"loadfile", address.constData(), "replace", nullptr};
+    mpv_node result{};
+    if (mpv_command_ret(mHandle, args, &result) < 0)
+        return false;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
+                mEntry = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    return mEntry != 0;
+}
+
+void MpvController::stop() {
+    mEntry = 0;
+    mLoaded = false;
+    command({"stop"});
+}
+
+void MpvController::togglePause() {
+    if (mLoaded)
+        command({"cycle", "pause"});
+}
+
+void MpvController::seek(double seconds, bool relative) {
+    if (!mLoaded)
+        return;
+    const QByteArray amount = QByteArray::number(seconds, 'f', 3);
+    command({"seek", amount.constData(), relative ? "relative" : "absolute"});
+}
+
+void MpvController::setVolume(double volume) {
+    if (!mHandle)
+        return;
+    mVolume = qBound(0.0, volume, 100.0);
+    const QByteArray value = QByteArray::number(mVolume, 'f', 0);
+    command({"set", "volume", value.constData()});
+}
+
+void MpvController::reloadVideo() {
+    if (!mLoaded)
+        return;
+    command({"set", "vid", "no"});
+    command({"set", "vid", "auto"});
+}
+
+// Asynchronous, so the UI thread never waits for the core.
+void MpvController::command(std::initializer_list<const char*> args) {
+    if (!mHandle)
+        return;
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    mpv_command_async(mHandle, 0, argv.data());
+}
+
+void MpvController::drainEvents() {
+    while (mHandle) {
+        const mpv_event* event = mpv_wait_event(mHandle, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvController::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        mStartedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (mEntry != 0 && mStartedEntry == mEntry) {
+            mLoaded = true;
+            emit loaded();
+        }
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (mLoaded)
+            emit playbackRestarted();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (mEntry == 0 || end->playlist_entry_id != mEntry)
+            break;
+        if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+            // A playlist address: its first entry plays in its place.
+            mEntry = end->playlist_insert_id;
+            break;
+        }
+        const bool played = mLoaded;
+        mEntry = 0;
+        mLoaded = false;
+        if (end->reason == MPV_END_FILE_REASON_EOF && played)
+            emit ended();
+        else if (end->reason == MPV_END_FILE_REASON_EOF || end->reason == MPV_END_FILE_REASON_ERROR)
+            emit failed();
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handlePropertyChange(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvController::handlePropertyChange(const mpv_event& event) {
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    const char* name = property->name;
+    const bool known = property->format != MPV_FORMAT_NONE && property->data;
+    if (std::strcmp(name, "time-pos") == 0) {
+        emit positionChanged(known ? *static_cast<double*>(property->data) : 0.0);
+    } else if (std::strcmp(name, "duration") == 0) {
+        emit durationChanged(known ? *static_cast<double*>(property->data) : 0.0);
+    } else if (std::strcmp(name, "pause") == 0) {
+        emit pauseChanged(known && *static_cast<int*>(property->data) != 0);
+    } else if (std::strcmp(name, "paused-for-cache") == 0) {
+        emit bufferingChanged(known && *static_cast<int*>(property->data) != 0);
+    } else if (std::strcmp(name, "volume") == 0 && known) {
+        mVolume = *static_cast<double*>(property->data);
+        emit volumeChanged(mVolume);
+    }
+}

@@ -1,0 +1,136 @@
+#include "uuflv.h"
+
+#include <cmath>
+
+#include <QLabel>
+#include <QPluginLoader>
+#include <QResizeEvent>
+#include <QStringList>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int toPixels(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
+
+float toTwips(qreal pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
+
+const QString& failureText() {
+    static const QString text = QStringLiteral("无法播放该视频");
+    return text;
+}
+
+} // namespace
+
+UUFlv::UUFlv(QWidget* parent) : QWidget(parent) {
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    mMessage = new QLabel(this);
+    mMessage->setObjectName(QStringLiteral("message"));
+    mMessage->setAlignment(Qt::AlignCenter);
+    mMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mMessage->hide();
+}
+
+// The real control reports to this object while it lives, so it goes first.
+UUFlv::~UUFlv() { mControl.reset(); }
+
+void UUFlv::PlayUrl(const QString& url) {
+    ensureLoaded();
+    if (mControl)
+        mControl->playUrl(url);
+}
+
+void UUFlv::StopPlay() {
+    if (mControl)
+        mControl->stopPlay();
+}
+
+bool UUFlv::FullScreen() const { return mControl ? mControl->fullScreen() : mFullScreen; }
+
+void UUFlv::setFullScreen(bool on) {
+    mFullScreen = on;
+    if (mControl)
+        mControl->setFullScreen(on);
+}
+
+int UUFlv::Top() const { return y() * kTwipsPerPixel; }
+
+void UUFlv::setTop(int twips) { move(x(), toPixels(twips)); }
+
+int UUFlv::Width() const { return width() * kTwipsPerPixel; }
+
+void UUFlv::setWidth(int twips) {
+    if (twips >= 0)
+        resize(toPixels(twips), height());
+}
+
+int UUFlv::Height() const { return height() * kTwipsPerPixel; }
+
+void UUFlv::setHeight(int twips) {
+    if (twips >= 0)
+        resize(width(), toPixels(twips));
+}
+
+void UUFlv::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    mMessage->setGeometry(rect());
+    if (mControl)
+        mControl->widget()->setGeometry(rect());
+}
+
+void UUFlv::ensureLoaded() {
+    if (mLoadTried)
+        return;
+    mLoadTried = true;
+    const QStringList dirs{QStringLiteral(TAMSEL_PLUGIN_BUILD_DIR),
+                           QStringLiteral(TAMSEL_PLUGIN_INSTALL_DIR)};
+    for (const QString& dir : dirs) {
+        // The loader is not unloaded on purpose: the control's code must stay mapped while
+        // it lives.
+        QPluginLoader loader(dir + QStringLiteral("/tamsel_mpv"));
+        if (auto* plugin = qobject_cast<PlayerPlugin*>(loader.instance())) {
+            mControl = plugin->createPlayer(this, this);
+            break;
+        }
+    }
+    if (!mControl) {
+        mMessage->setText(failureText());
+        mMessage->show();
+        return;
+    }
+    QWidget* control = mControl->widget();
+    control->setGeometry(rect());
+    control->show();
+    mControl->setFullScreen(mFullScreen);
+}
+
+void UUFlv::playerDoubleClicked() { emit DblClick(); }
+
+void UUFlv::playerMouse(Mouse kind, int buttons, int shift, QPointF pos) {
+    const auto button = static_cast<qint16>(buttons);
+    const auto modifiers = static_cast<qint16>(shift);
+    switch (kind) {
+    case Mouse::Down:
+        emit MouseDown(button, modifiers, toTwips(pos.x()), toTwips(pos.y()));
+        break;
+    case Mouse::Move:
+        emit MouseMove(button, modifiers, toTwips(pos.x()), toTwips(pos.y()));
+        break;
+    case Mouse::Up:
+        emit MouseUp(button, modifiers, toTwips(pos.x()), toTwips(pos.y()));
+        break;
+    }
+}
+
+void UUFlv::playerEnded() { emit PlayEnded(); }
+
+void UUFlv::playerPreviousRequested() { emit PreviousRequested(); }
+
+void UUFlv::playerNextRequested() { emit NextRequested(); }
+
+void UUFlv::playerPictureShown() { emit pictureShown(); }

@@ -1,0 +1,14 @@
+#pragma once
+// The two text operations every step of a run is written in: 1-based positions over UTF-16 units.
+#include <optional>
+
+#include <QString>
+
+// Position of the first occurrence of m in t (exact comparison), 1-based; 0 when absent.
+qsizetype pos(QStringView t, QStringView m);
+
+// Up to n units of t from position s; empty past the end. Fails when s < 1 or n < 0.
+std::optional<QString> cut(QStringView t, qsizetype s, qsizetype n);
+
+// What a text box keeps of a text: everything before its first NUL.
+QString upToNul(const QString& text);

@@ -1,0 +1,96 @@
+// The time key: the site's function text run by the real script engine against its bit-level
+// description, and the time value read from the local wall clock.
+#include <limits>
+#include <random>
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include "platform/script_control.h"
+#include "resolve/play_api.h"
+
+namespace {
+std::optional<qint32> engineKey(ScriptControl& script, qint32 t) {
+    auto value = script.Run(QStringLiteral("getKey"), {t});
+    if (!value || !value->isNumber())
+        return std::nullopt;
+    return value->toInt();
+}
+} // namespace
+
+TEST(TimeKey, DocumentedValuesBeforeTheExclusiveOr) {
+    const struct {
+        qint32 t, beforeXor;
+    } cases[] = {{1, -16777216}, {2, -33554432}, {256, 1}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(timeKey(c.t), c.beforeXor ^ 173948526) << c.t;
+}
+
+TEST(TimeKey, EngineAgreesWithTheNativeKey) {
+    ScriptControl script;
+    script.setLanguage(QStringLiteral("JScript"));
+    script.Reset();
+    ASSERT_TRUE(script.AddCode(kKeyFunction));
+    std::vector<qint32> ts{0,
+                           1,
+                           -1,
+                           2,
+                           255,
+                           256,
+                           std::numeric_limits<qint32>::min(),
+                           std::numeric_limits<qint32>::max(),
+                           0x7FFFFF00,
+                           static_cast<qint32>(0x80000001u)};
+    std::mt19937 rng(20261212);
+    std::uniform_int_distribution<qint32> any(std::numeric_limits<qint32>::min(),
+                                              std::numeric_limits<qint32>::max());
+    for (int i = 0; i < 3000; ++i)
+        ts.push_back(any(rng));
+    for (qint32 t : ts)
+        ASSERT_EQ(engineKey(script, t), timeKey(t)) << t;
+}
+
+TEST(TimeKey, ResetDropsEverythingAddedBefore) {
+    ScriptControl script;
+    script.setLanguage(QStringLiteral("JScript"));
+    script.Reset();
+    ASSERT_TRUE(script.AddCode(kKeyFunction));
+    ASSERT_TRUE(script.AddCode(QStringLiteral("leaked = 5; function other(){ return 7; }")));
+    script.Reset();
+    EXPECT_FALSE(script.Run(QStringLiteral("getKey"), {1}));
+    EXPECT_FALSE(script.Run(QStringLiteral("other"), {}));
+    ASSERT_TRUE(script.AddCode(QStringLiteral("function probe(){ return typeof leaked; }")));
+    EXPECT_EQ(script.Run(QStringLiteral("probe"), {})->toString(), QStringLiteral("undefined"));
+    EXPECT_FALSE(script.AddCode(QStringLiteral("function (")));
+    EXPECT_FALSE(script.Run(QStringLiteral("thrower"), {}));
+}
+
+TEST(TimeValue, LocalWallClockWithoutZoneConversion) {
+    const struct {
+        QDateTime now;
+        std::optional<qint32> t;
+    } cases[] = {
+        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 4)), 0},
+        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 5)), 1},
+        {QDateTime(QDate(1970, 1, 2), QTime(8, 0, 4)), 86400},
+        {QDateTime(QDate(2026, 12, 12), QTime(21, 0, 0)), 1797080396},
+        {QDateTime(QDate(1970, 1, 1), QTime(0, 0, 0)), -28804},
+        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 11)), 2147483647},
+        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 12)), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(timeValue(c.now), c.t) << c.now.toString().toStdString();
+    // Another zone's clock reading the same wall time gives the same value.
+    const QDateTime tokyo(QDate(2026, 12, 12), QTime(21, 0, 0), QTimeZone("Asia/Tokyo"));
+    EXPECT_EQ(timeValue(tokyo), 1797080396);
+}
+
+TEST(PlayApi, AddressAsTheSiteExpectsIt) {
+    EXPECT_EQ(playApiAddress(QStringLiteral("api.h:81"), QStringLiteral("www.h"),
+                             QStringLiteral("2253753"), -5),
+              QStringLiteral("http://api.h:81/mms/out/video/play?id=2253753&platid=1&splatid=101&"
+                             "format=1&nextvid=2253753&tkey=-5&domain=http%3A%2F%2Fwww.h"));
+    EXPECT_TRUE(playApiAddress(QStringLiteral("a"), QStringLiteral("b"), QString(), 7)
+                    .contains(QStringLiteral("?id=&platid=1&splatid=101&format=1&nextvid=&tkey=7")));
+}
