@@ -1,0 +1,52 @@
+#include "site/loopback_site.h"
+
+#include "site/site_server.h"
+
+LoopbackSite::LoopbackSite(QObject* parent)
+    : QObject(parent), mServer(std::make_unique<SiteServer>()) {
+    mThread.setObjectName(QStringLiteral("loopback-site"));
+    mServer->moveToThread(&mThread);
+}
+
+LoopbackSite::~LoopbackSite() {
+    if (!mThread.isRunning())
+        return;
+    // Connections and listener die on their own thread; the server object is then inert.
+    QMetaObject::invokeMethod(
+        mServer.get(), [this] { mServer->close(); }, Qt::BlockingQueuedConnection);
+    mThread.quit();
+    mThread.wait();
+}
+
+bool LoopbackSite::start(quint16 port) {
+    if (mPort != 0)
+        return false;
+    mThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        mServer.get(), [this, port] { return mServer->listen(port); }, Qt::BlockingQueuedConnection,
+        &listening);
+    if (listening)
+        mPort = mServer->port();
+    return listening;
+}
+
+quint16 LoopbackSite::port() const {
+    return mPort;
+}
+
+QString LoopbackSite::authority() const {
+    return QStringLiteral("127.0.0.1:%1").arg(mPort);
+}
+
+void LoopbackSite::setClipDirectory(const QString& dir) {
+    mServer->setClipDirectory(dir);
+}
+
+QStringList LoopbackSite::requests() const {
+    return mServer->requests();
+}
+
+void LoopbackSite::clearRequests() {
+    mServer->clearRequests();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 that imitates the video site: pages, play API, search and
+// movie channel all at one authority. It serves on its own thread, so a blocked caller never
+// stalls it.
+//
+// Video pages, GET /ptv/vplay/<id>.html (UTF-8; <title> is the film title followed by
+// "_乐视网视频"; the episode records sit between "<!-- 剧集列表 start -->" and
+// "<!-- 剧集列表 end -->" as {"title":…,"url":"http://<authority>/ptv/vplay/<vid>.html",
+// "vid":…,"duration":…}, separated by commas).
+//
+// clang-format off
+// | id         | page                                                          | play API        |
+// |------------|---------------------------------------------------------------|-----------------|
+// | 1001       | "示例电影第1集"; one record: this page                         | all five        |
+// | 1002       | plain page                                                    | 350, 1000, 720p |
+// | 1003       | plain page                                                    | no 350 at all   |
+// | 1004       | never answers: connection held open, nothing sent             | like 1001       |
+// | 1005       | <title>短片</title> (shorter than the suffix), else like 1001 | like 1001       |
+// | 2001..2003 | "示例剧集第k集"; each the same records 2001, 2002, 2003         | like 1001       |
+// | 3000, 3001 | 2,000 (about 1 MB) or 20,000 records, each with a synopsis:   | like 1001       |
+// |            | the page itself, then <id>*100000+k for k = 2..n              |                 |
+// | 4001       | invalid UTF-8 bytes before and after the episode section      | like 1001       |
+// | 4002       | NUL inside the title; records 4002 and 1001 joined by ",\0"   | like 1001       |
+// | 4003       | no <title> element and no episode markers (records remain)    | like 1001       |
+// | 4004       | end marker before start marker; "</title>" before <title>     | like 1001       |
+// | 4005       | 80 MiB: the page, then filler, generated while sending        | like 1001       |
+// | 4006       | Content-Length of the whole page, half sent, then a reset     | like 1001       |
+// | 4007       | headers (Content-Length 1 MiB), then one byte per second      | like 1001       |
+// | 4008       | HTTP 500 with a full valid page                               | like 1001       |
+// | 4009       | 302 to itself                                                 | like 1001       |
+// | 4010       | 302 to /ptv/vplay/1001.html                                   | like 1001       |
+// | other      | "示例视频<id>"; one record: this page                          | like 1001       |
+// clang-format on
+//
+// Play API, GET /mms/out/video/play?id=<vid>&…&tkey=<key>&…: a tkey that is not siteKey(t) for
+// some t within ±120 s of siteTimeValue(now) gets {"statuscode":"1002","message":"tkey error"}.
+// Otherwise {"statuscode":"1001","dispatch":{"350":["<A>","350"],"1000":["<A>","16"],
+// "1300":["<A>","17"],"720p":["<A>","18"],"1080p":["<A>","35"]},"playstatus":{"350":0,
+// "1000":0,"1300":0}} less what the table leaves out, with each address <A> written
+// http:\/\/<authority>\/clip\/<vid>_<quality>.mp4?a=1&tss=ios&cvid=12345678901&x=2.
+//
+// Clips, GET /clip/<name> (query ignored, Range honoured with 206): the first file of the clip
+// directory among <name>, <vid>.mp4, <vid>.flv, default.mp4, default.flv, where <vid> is <name>
+// up to its first "_" or "."; otherwise 404 (also for names with a slash or a leading dot).
+//
+// Search GET /s?wd=<UTF-8, percent-encoded>… and movie channel GET /: link pages with a 60 px
+// heading (the decoded search text, or "电影频道"), then full-width blocks of 80 px, link i
+// (from 0) covering y = 60 + 80i … 140 + 80i CSS pixels:
+//   search:  s1001 → 1001, s2001 → 2001 (target=_blank), sabout → /about.html,
+//            sgo → /go?to=http://<authority>/ptv/vplay/1002.html, scase → /PTV/vplay/1001.html
+//   channel: c1001 → 1001, c2001 → 2001 (target=_blank), c1002 → 1002, c3000 → 3000,
+//            cabout → /about.html
+// GET /big?bytes=N streams N filler bytes. Everything else is 404. Every answer carries
+// Content-Length and "Connection: close".
+#include <memory>
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+
+class SiteServer;
+
+class LoopbackSite final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoopbackSite)
+public:
+    explicit LoopbackSite(QObject* parent = nullptr);
+    ~LoopbackSite() override; // stops the server thread, also with hanging connections open
+
+    // Listens on 127.0.0.1 (0 = a free port); false when the port is taken or already started.
+    bool start(quint16 port = 0);
+    quint16 port() const;
+    QString authority() const; // "127.0.0.1:<port>"
+    void setClipDirectory(const QString& dir);
+    // The request targets (path and query as received) in arrival order; thread-safe.
+    QStringList requests() const;
+    void clearRequests();
+
+private:
+    QThread mThread;
+    std::unique_ptr<SiteServer> mServer;
+    quint16 mPort = 0;
+};

@@ -1,0 +1,41 @@
+// tamsel-site: the loopback imitation of the video site as a program, for manual runs and the
+// offline demo. Prints its authority on one line and serves until killed.
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include "site/loopback_site.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loopback imitation of the video site"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption clipsOption(QStringLiteral("clips"),
+                                         QStringLiteral("Directory served under /clip/."),
+                                         QStringLiteral("DIR"));
+    parser.addOption(portOption);
+    parser.addOption(clipsOption);
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "tamsel-site: invalid port\n");
+        return 2;
+    }
+    LoopbackSite site;
+    if (parser.isSet(clipsOption))
+        site.setClipDirectory(parser.value(clipsOption));
+    if (!site.start(static_cast<quint16>(port))) {
+        std::fprintf(stderr, "tamsel-site: cannot listen on port %u\n", port);
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(site.authority()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// One client connection of the loopback site: reads a single request head, asks the responder
+// for the answer and delivers it as the answer says (in full, silently, dripping or reset).
+#include <functional>
+
+#include <QObject>
+#include <QTimer>
+
+#include "site/site_http.h"
+
+class QTcpSocket;
+
+class SiteConnection final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SiteConnection)
+public:
+    using Responder = std::function<SiteResponse(const SiteRequest&)>;
+
+    // Takes over the socket; the connection deletes itself once the socket is closed.
+    SiteConnection(QTcpSocket* socket, Responder responder, QObject* parent);
+
+private:
+    void readHead();
+    void respond(const SiteResponse& response);
+    void writeMore();
+    void dripOne();
+    void resetNow();
+
+    QTcpSocket* mSocket;
+    Responder mResponder;
+    QByteArray mHead;
+    bool mResponded = false;
+    bool mFinishing = false; // the whole answer is out; only the close remains
+    SiteResponse mResponse;
+    qint64 mEnd = 0;  // how many body bytes this answer sends in all
+    qint64 mSent = 0; // body bytes handed to the socket so far
+    QTimer mDrip;
+};

@@ -1,0 +1,448 @@
+#include "site/site_content.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include "site/site_key.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+const QByteArray kHtml = QByteArrayLiteral("text/html; charset=utf-8");
+const QByteArray kPlain = QByteArrayLiteral("text/plain; charset=utf-8");
+const QByteArray kPageEnd = QByteArrayLiteral("</body>\n</html>\n");
+constexpr qint64 kHugePage = 80LL * 1024 * 1024;
+constexpr qint64 kDripPage = 1024 * 1024;
+constexpr int kKeySlack = 120; // seconds of clock difference the play API forgives
+constexpr qsizetype kPageCacheLimit = 4096;
+
+struct Episode {
+    qint64 vid;
+    QString title;
+};
+
+struct Link {
+    QByteArray id;
+    QByteArray href;
+    QString text;
+    bool newWindow = false;
+};
+
+QString filmTitle(qint64 id) {
+    if (id == 1001)
+        return u"示例电影第1集"_s;
+    if (id == 1005)
+        return u"短片"_s;
+    if (id >= 2001 && id <= 2003)
+        return u"示例剧集第%1集"_s.arg(id - 2000);
+    if (id == 3000 || id == 3001)
+        return u"长篇剧集第1集"_s;
+    return u"示例视频%1"_s.arg(id);
+}
+
+QList<Episode> episodesOf(qint64 id) {
+    if (id >= 2001 && id <= 2003)
+        return {{2001, filmTitle(2001)}, {2002, filmTitle(2002)}, {2003, filmTitle(2003)}};
+    if (id == 3000 || id == 3001) {
+        // The page itself first, then episodes with ids of their own (plain pages).
+        const int count = id == 3000 ? 2000 : 20000;
+        QList<Episode> list{{id, filmTitle(id)}};
+        for (int k = 2; k <= count; ++k)
+            list.append({id * 100000 + k, u"长篇剧集第%1集"_s.arg(k)});
+        return list;
+    }
+    if (id == 4002)
+        return {{id, filmTitle(id)}, {1001, filmTitle(1001)}};
+    return {{id, filmTitle(id)}};
+}
+
+// The ASCII bytes of the query value named key, percent-decoded ('+' as a blank); null if absent.
+QByteArray queryValue(const QByteArray& query, const QByteArray& key) {
+    for (const QByteArray& item : query.split('&')) {
+        if (item.startsWith(key + '=')) {
+            QByteArray raw = item.mid(key.size() + 1);
+            raw.replace('+', ' ');
+            return QByteArray::fromPercentEncoding(raw);
+        }
+    }
+    return {};
+}
+
+std::optional<qint64> parseId(const QByteArray& digits) {
+    if (digits.isEmpty() || digits.size() > 15 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return digits.toLongLong();
+}
+
+bool keyAccepted(const QByteArray& tkey, const QDateTime& now) {
+    bool ok = false;
+    const qint32 key = tkey.toInt(&ok);
+    if (!ok)
+        return false;
+    const quint32 t = static_cast<quint32>(siteTimeValue(now));
+    for (int d = -kKeySlack; d <= kKeySlack; ++d) {
+        if (siteKey(static_cast<qint32>(t + static_cast<quint32>(d))) == key)
+            return true;
+    }
+    return false;
+}
+
+// head, then a repeated filler line, then tail, length bytes in all; made piece by piece.
+SiteResponse::Reader fillerReader(const QByteArray& head, const QByteArray& tail, qint64 length) {
+    const QByteArray block =
+        QByteArrayLiteral("<p>filler filler filler filler filler filler filler fill</p>\n")
+            .repeated(64);
+    const qint64 h = std::min<qint64>(head.size(), length);
+    const qint64 t = std::min<qint64>(tail.size(), length - h);
+    const qint64 f = length - h - t;
+    return [=](qint64 offset, qint64 size) {
+        QByteArray out;
+        const qint64 end = std::min(offset + size, length);
+        out.reserve(std::max<qint64>(0, end - offset));
+        for (qint64 p = offset; p < end;) {
+            qint64 n;
+            if (p < h) {
+                n = std::min(end, h) - p;
+                out += head.mid(p, n);
+            } else if (p < h + f) {
+                const qint64 i = (p - h) % block.size();
+                n = std::min({end - p, block.size() - i, h + f - p});
+                out += block.mid(i, n);
+            } else {
+                n = end - p;
+                out += tail.mid(p - h - f, n);
+            }
+            p += n;
+        }
+        return out;
+    };
+}
+
+QByteArray linkPage(const QString& title, const QString& heading, const QList<Link>& links) {
+    // Fixed geometry so browser tests can click a link by position: a 60 px heading, then one
+    // full-width block of 80 px per link.
+    QByteArray html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                      title.toHtmlEscaped().toUtf8() +
+                      "</title>\n<style>\n"
+                      "html,body{margin:0;padding:0;font:18px sans-serif}\n"
+                      "h1{box-sizing:border-box;height:60px;margin:0;padding:0 20px;"
+                      "line-height:60px;font-size:20px;white-space:nowrap;overflow:hidden}\n"
+                      "a.item{display:block;box-sizing:border-box;height:80px;padding:0 20px;"
+                      "line-height:80px;border-top:1px solid #ccc;white-space:nowrap;"
+                      "overflow:hidden;text-decoration:none}\n"
+                      "</style>\n</head>\n<body>\n<h1 id=\"heading\">" +
+                      heading.toHtmlEscaped().toUtf8() + "</h1>\n";
+    for (const Link& link : links) {
+        html += "<a class=\"item\" id=\"" + link.id + "\" href=\"" + link.href + '"' +
+                (link.newWindow ? " target=\"_blank\"" : "") + '>' +
+                link.text.toHtmlEscaped().toUtf8() + "</a>\n";
+    }
+    return html + kPageEnd;
+}
+
+SiteResponse notFound() {
+    return SiteResponse::bytes(404, kPlain, QByteArrayLiteral("not found\n"));
+}
+
+std::optional<std::pair<qint64, qint64>> parseRange(const QByteArray& header, qint64 size,
+                                                    bool* unsatisfiable) {
+    // One range "bytes=a-b", "bytes=a-" or "bytes=-n"; anything else is ignored (full body).
+    *unsatisfiable = false;
+    if (!header.startsWith("bytes=") || header.contains(','))
+        return std::nullopt;
+    const QByteArray ranges = header.mid(6).trimmed();
+    const qsizetype dash = ranges.indexOf('-');
+    if (dash < 0)
+        return std::nullopt;
+    bool okFirst = false;
+    bool okLast = false;
+    const qint64 first = ranges.left(dash).toLongLong(&okFirst);
+    const qint64 last = ranges.mid(dash + 1).toLongLong(&okLast);
+    qint64 from;
+    qint64 to;
+    if (dash == 0) {
+        if (!okLast || last <= 0)
+            return std::nullopt;
+        from = std::max<qint64>(0, size - last);
+        to = size - 1;
+    } else {
+        if (!okFirst || first < 0 || (dash + 1 < ranges.size() && (!okLast || last < first)))
+            return std::nullopt;
+        from = first;
+        to = dash + 1 < ranges.size() ? std::min(last, size - 1) : size - 1;
+    }
+    if (from >= size) {
+        *unsatisfiable = true;
+        return std::nullopt;
+    }
+    return std::pair{from, to};
+}
+} // namespace
+
+SiteContent::SiteContent(const QString& authority) : mAuthority(authority.toUtf8()) {}
+
+SiteResponse SiteContent::respond(const SiteRequest& request, const QString& clipDirectory,
+                                  const QDateTime& now) {
+    if (request.method != "GET") {
+        SiteResponse r =
+            SiteResponse::bytes(405, kPlain, QByteArrayLiteral("only GET is served\n"));
+        r.headers.append({QByteArrayLiteral("Allow"), QByteArrayLiteral("GET")});
+        return r;
+    }
+    const qsizetype mark = request.target.indexOf('?');
+    const QByteArray path = mark < 0 ? request.target : request.target.left(mark);
+    const QByteArray query = mark < 0 ? QByteArray() : request.target.mid(mark + 1);
+
+    if (path == "/")
+        return channelPage();
+    if (path == "/s")
+        return searchPage(query);
+    if (path == "/mms/out/video/play")
+        return playAnswer(query, now);
+    if (path.startsWith("/ptv/vplay/") && path.endsWith(".html")) {
+        const auto id = parseId(path.mid(11, path.size() - 11 - 5));
+        return id ? videoPage(*id) : notFound();
+    }
+    if (path.startsWith("/clip/"))
+        return clip(path.mid(6), request, clipDirectory);
+    if (path == "/big") {
+        bool ok = false;
+        const qint64 length = queryValue(query, "bytes").toLongLong(&ok);
+        if (!ok || length < 0)
+            return SiteResponse::bytes(400, kPlain, QByteArrayLiteral("bytes=N wanted\n"));
+        SiteResponse r = SiteResponse::bytes(200, kPlain, {});
+        r.length = length;
+        r.read = fillerReader({}, {}, length);
+        return r;
+    }
+    if (path == "/about.html")
+        return SiteResponse::bytes(200, kHtml, linkPage(u"关于本站"_s, u"关于本站"_s, {}));
+    if (path == "/go")
+        return SiteResponse::bytes(200, kHtml, linkPage(u"跳转"_s, u"正在跳转"_s, {}));
+    return notFound();
+}
+
+QByteArray SiteContent::videoAddress(qint64 id) const {
+    return "http://" + mAuthority + "/ptv/vplay/" + QByteArray::number(id) + ".html";
+}
+
+QByteArray SiteContent::record(qint64 vid, const QString& title, const QString& note) const {
+    // Field order matters: the client cuts the url between "url" and "vid", the title between
+    // "title" and "url", and splits the records at "duration".
+    QByteArray r = "{\"title\":\"" + title.toUtf8() + "\",\"url\":\"" + videoAddress(vid) +
+                   "\",\"vid\":\"" + QByteArray::number(vid) + "\",\"duration\":\"2700\"";
+    if (!note.isEmpty())
+        r += ",\"desc\":\"" + note.toUtf8() + '"';
+    return r + '}';
+}
+
+QByteArray SiteContent::buildPage(qint64 id) const {
+    const QString title = filmTitle(id);
+    const bool longSeries = id == 3000 || id == 3001;
+    // Long series carry a synopsis per record so that 2,000 episodes come to about 1 MB.
+    const QString note = longSeries
+                             ? u"剧情简介："_s + u"这一集讲述了一个平凡而漫长的故事。"_s.repeated(7)
+                             : QString();
+    const QByteArray separator = id == 4002 ? QByteArray(",\0", 2) : QByteArrayLiteral(",");
+    QByteArrayList records;
+    const QList<Episode> episodes = episodesOf(id);
+    records.reserve(episodes.size());
+    for (const Episode& e : episodes)
+        records.append(record(e.vid, e.title, note));
+
+    QByteArray titleText = id == 1005 ? title.toUtf8() : (title + u"_乐视网视频"_s).toUtf8();
+    if (id == 4002)
+        titleText.insert(titleText.indexOf("4002"), '\0');
+    QByteArray start = QByteArrayLiteral("<!-- 剧集列表 start -->");
+    QByteArray end = QByteArrayLiteral("<!-- 剧集列表 end -->");
+    QByteArray titleElement = "<title>" + titleText + "</title>\n";
+    if (id == 4003) {
+        start.clear();
+        end.clear();
+        titleElement.clear();
+    } else if (id == 4004) {
+        std::swap(start, end);
+        titleElement.prepend("<!-- stray </title> -->\n");
+    }
+    const QByteArray broken =
+        id == 4001 ? QByteArray("<p>\xff\xfe\x80 \xc3\x28 \xe4\xb8</p>\n") : QByteArray();
+
+    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n" + titleElement +
+           "<style>body{font:16px sans-serif;margin:20px}</style>\n</head>\n<body>\n<h1>" +
+           title.toHtmlEscaped().toUtf8() + "</h1>\n" + broken +
+           "<div id=\"player\">播放器加载中</div>\n" + start + "\n<script>var episodes=[" +
+           records.join(separator) + "];</script>\n" + end + '\n' + broken + kPageEnd;
+}
+
+QByteArray SiteContent::page(qint64 id) {
+    if (const auto it = mPages.constFind(id); it != mPages.cend())
+        return *it;
+    const QByteArray bytes = buildPage(id);
+    if (mPages.size() < kPageCacheLimit)
+        mPages.insert(id, bytes);
+    return bytes;
+}
+
+SiteResponse SiteContent::pageStream(qint64 id, qint64 length) {
+    const QByteArray whole = page(id);
+    SiteResponse r = SiteResponse::bytes(200, kHtml, {});
+    r.length = length;
+    r.read = fillerReader(whole.chopped(kPageEnd.size()), kPageEnd, length);
+    return r;
+}
+
+SiteResponse SiteContent::videoPage(qint64 id) {
+    switch (id) {
+    case 1004: {
+        SiteResponse r;
+        r.delivery = SiteResponse::Delivery::Silent;
+        return r;
+    }
+    case 4005:
+        return pageStream(id, kHugePage);
+    case 4006: {
+        SiteResponse r = SiteResponse::bytes(200, kHtml, page(id));
+        r.delivery = SiteResponse::Delivery::ResetMidBody;
+        return r;
+    }
+    case 4007: {
+        SiteResponse r = pageStream(id, kDripPage);
+        r.delivery = SiteResponse::Delivery::Drip;
+        return r;
+    }
+    case 4008:
+        return SiteResponse::bytes(500, kHtml, page(id));
+    case 4009:
+    case 4010: {
+        const QByteArray target = videoAddress(id == 4009 ? 4009 : 1001);
+        SiteResponse r =
+            SiteResponse::bytes(302, kHtml, "<a href=\"" + target + "\">" + target + "</a>\n");
+        r.headers.append({QByteArrayLiteral("Location"), target});
+        return r;
+    }
+    default:
+        return SiteResponse::bytes(200, kHtml, page(id));
+    }
+}
+
+SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& now) const {
+    const QByteArray json = QByteArrayLiteral("application/json; charset=utf-8");
+    if (!keyAccepted(queryValue(query, "tkey"), now))
+        return SiteResponse::bytes(
+            200, json, QByteArrayLiteral(R"({"statuscode":"1002","message":"tkey error"})"));
+    const auto id = parseId(queryValue(query, "id"));
+    if (!id)
+        return SiteResponse::bytes(
+            200, json, QByteArrayLiteral(R"({"statuscode":"1003","message":"no such video"})"));
+
+    struct Quality {
+        const char* name;
+        const char* mark; // the second array element, the client's end marker for the address
+        bool gate;        // listed under playstatus as "<name>":0
+    };
+    static constexpr Quality kQualities[] = {{"350", "350", true},
+                                             {"1000", "16", true},
+                                             {"1300", "17", true},
+                                             {"720p", "18", false},
+                                             {"1080p", "35", false}};
+    QByteArrayList offered;
+    QByteArrayList gates;
+    for (const Quality& q : kQualities) {
+        const QByteArray name(q.name);
+        if ((*id == 1002 && (name == "1300" || name == "1080p")) || (*id == 1003 && name == "350"))
+            continue;
+        const QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" +
+                                   QByteArray::number(*id) + '_' + name +
+                                   ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
+        offered.append('"' + name + "\":[\"" + address + "\",\"" + q.mark + "\"]");
+        if (q.gate)
+            gates.append('"' + name + "\":0");
+    }
+    // Addresses first and gates last, so each first marker the client looks for is the right one.
+    return SiteResponse::bytes(200, json,
+                               "{\"statuscode\":\"1001\",\"dispatch\":{" + offered.join(',') +
+                                   "},\"playstatus\":{" + gates.join(',') + "}}");
+}
+
+SiteResponse SiteContent::searchPage(const QByteArray& query) const {
+    const QString text = QString::fromUtf8(queryValue(query, "wd"));
+    const QByteArray root = "http://" + mAuthority;
+    return SiteResponse::bytes(
+        200, kHtml,
+        linkPage(text + u"_搜索结果"_s, u"搜索：%1"_s.arg(text),
+                 {{"s1001", videoAddress(1001), filmTitle(1001)},
+                  {"s2001", videoAddress(2001), filmTitle(2001) + u"（新窗口）"_s, true},
+                  {"sabout", root + "/about.html", u"关于本站"_s},
+                  {"sgo", root + "/go?to=" + videoAddress(1002), u"跳转页（地址中含视频页地址）"_s},
+                  {"scase", root + "/PTV/vplay/1001.html", u"大写路径（不是视频页）"_s}}));
+}
+
+SiteResponse SiteContent::channelPage() const {
+    return SiteResponse::bytes(
+        200, kHtml,
+        linkPage(u"电影频道"_s, u"电影频道"_s,
+                 {{"c1001", videoAddress(1001), filmTitle(1001)},
+                  {"c2001", videoAddress(2001), filmTitle(2001) + u"（新窗口）"_s, true},
+                  {"c1002", videoAddress(1002), filmTitle(1002)},
+                  {"c3000", videoAddress(3000), filmTitle(3000)},
+                  {"cabout", "http://" + mAuthority + "/about.html", u"关于本站"_s}}));
+}
+
+SiteResponse SiteContent::clip(const QByteArray& rawName, const SiteRequest& request,
+                               const QString& clipDirectory) const {
+    const QString name = QString::fromUtf8(rawName);
+    if (clipDirectory.isEmpty() || name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') ||
+        name.contains(u'\\') || name.contains(QChar(0)))
+        return notFound();
+    // "<vid>_<quality>.mp4" falls back to the vid's own clip.
+    qsizetype cut = 0;
+    while (cut < name.size() && name[cut] != u'_' && name[cut] != u'.')
+        ++cut;
+    const QString vid = name.left(cut);
+    const QDir dir(clipDirectory);
+    QString path;
+    for (const QString& candidate :
+         {name, vid + u".mp4"_s, vid + u".flv"_s, u"default.mp4"_s, u"default.flv"_s}) {
+        if (QFileInfo(dir.filePath(candidate)).isFile()) {
+            path = dir.filePath(candidate);
+            break;
+        }
+    }
+    auto file = std::make_shared<QFile>(path);
+    if (path.isEmpty() || !file->open(QIODevice::ReadOnly))
+        return notFound();
+    const qint64 size = file->size();
+    const QByteArray type = path.endsWith(u".flv"_s) ? QByteArrayLiteral("video/x-flv")
+                            : path.endsWith(u".mp4"_s)
+                                ? QByteArrayLiteral("video/mp4")
+                                : QByteArrayLiteral("application/octet-stream");
+
+    bool unsatisfiable = false;
+    const auto range = parseRange(request.headers.value("range"), size, &unsatisfiable);
+    if (unsatisfiable) {
+        SiteResponse r = SiteResponse::bytes(416, kPlain, {});
+        r.headers.append(
+            {QByteArrayLiteral("Content-Range"), "bytes */" + QByteArray::number(size)});
+        return r;
+    }
+    const qint64 from = range ? range->first : 0;
+    SiteResponse r = SiteResponse::bytes(range ? 206 : 200, type, {});
+    r.headers.append({QByteArrayLiteral("Accept-Ranges"), QByteArrayLiteral("bytes")});
+    if (range)
+        r.headers.append({QByteArrayLiteral("Content-Range"),
+                          "bytes " + QByteArray::number(range->first) + '-' +
+                              QByteArray::number(range->second) + '/' + QByteArray::number(size)});
+    r.length = range ? range->second - range->first + 1 : size;
+    r.read = [file, from](qint64 offset, qint64 n) {
+        return file->seek(from + offset) ? file->read(n) : QByteArray();
+    };
+    return r;
+}

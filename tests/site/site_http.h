@@ -1,0 +1,40 @@
+#pragma once
+// One request as the site reads it and one answer as a connection sends it; the answer's body is
+// read piecewise, so large or endless bodies never sit in memory at once.
+#include <functional>
+#include <utility>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+
+struct SiteRequest {
+    QByteArray method;
+    QByteArray target;                     // path and query exactly as received
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+};
+
+struct SiteResponse {
+    enum class Delivery {
+        Whole,        // headers, then the body in full, then close
+        Silent,       // nothing at all; the connection stays open
+        Drip,         // headers, then one body byte per second
+        ResetMidBody, // headers, half the body, then a connection reset
+    };
+    using Reader = std::function<QByteArray(qint64 offset, qint64 size)>;
+
+    Delivery delivery = Delivery::Whole;
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers; // besides Content-Length and Connection
+    qint64 length = 0;                                // the promised Content-Length
+    Reader read;                                      // up to size body bytes from offset
+
+    static SiteResponse bytes(int status, const QByteArray& type, const QByteArray& body) {
+        SiteResponse r;
+        r.status = status;
+        r.headers = {{QByteArrayLiteral("Content-Type"), type}};
+        r.length = body.size();
+        r.read = [body](qint64 offset, qint64 size) { return body.mid(offset, size); };
+        return r;
+    }
+};

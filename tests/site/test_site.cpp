@@ -1,0 +1,236 @@
+// The loopback site: its key function, its time value, and that what it serves yields, under
+// the client's own text cuts, exactly the titles, episode addresses and stream addresses meant.
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QJSEngine>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "site/loopback_site.h"
+#include "site/site_key.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+// The client's two text operations: 1-based positions, 0 when absent; a cut fails on s < 1 or
+// n < 0.
+qsizetype pos(const QString& text, const QString& marker) {
+    return text.indexOf(marker) + 1;
+}
+
+std::optional<QString> cut(const QString& text, qsizetype s, qsizetype n) {
+    if (s < 1 || n < 0)
+        return std::nullopt;
+    return text.mid(s - 1, n);
+}
+
+struct Reply {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentRange;
+};
+
+Reply get(const QString& url, const QByteArray& range = {}) {
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request{QUrl(url)};
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, reply, &QNetworkReply::abort); // never hang the suite
+    loop.exec();
+    Reply r{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+            reply->rawHeader("Content-Range")};
+    reply->deleteLater();
+    return r;
+}
+
+class SiteTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mSite.start()); }
+    QString url(const QString& target) const { return u"http://"_s + mSite.authority() + target; }
+
+    LoopbackSite mSite;
+};
+
+TEST(SiteKey, DocumentedValuesBeforeTheExclusiveOr) {
+    const std::pair<qint32, qint32> cases[] = {{1, -16777216}, {2, -33554432}, {256, 1}, {0, 0}};
+    for (const auto& [t, expected] : cases)
+        EXPECT_EQ(siteKeyBeforeXor(t), expected) << "t = " << t;
+}
+
+TEST(SiteKey, AgreesWithTheScriptText) {
+    QJSEngine engine;
+    engine.evaluate(u"function getKey(t){var e;for(var s = 0; s < 8; s++){   e = 1 & t; t >>= 1; "
+                    "e <<= 31; t += e;  }return t^173948526;}"_s);
+    QJSValue getKey = engine.globalObject().property(u"getKey"_s);
+    const qint32 cases[] = {0,
+                            1,
+                            2,
+                            255,
+                            256,
+                            -1,
+                            -256,
+                            1234567890,
+                            -987654321,
+                            0x7fffffff,
+                            -0x7fffffff - 1,
+                            0x55aa55aa,
+                            473040000};
+    for (const qint32 t : cases)
+        EXPECT_EQ(siteKey(t), getKey.call({QJSValue(t)}).toInt()) << "t = " << t;
+}
+
+TEST(SiteKey, TimeValueCountsLocalWallClockSeconds) {
+    const std::pair<QDateTime, qint32> cases[] = {
+        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 4)), 0},
+        {QDateTime(QDate(1970, 1, 2), QTime(8, 0, 4)), 86400},
+        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 3, 999)), -1},
+        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 11)), 2147483647},
+        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 12)), -2147483647 - 1}, // wraps like a Long
+    };
+    for (const auto& [now, expected] : cases)
+        EXPECT_EQ(siteTimeValue(now), expected) << now.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(SiteTest, PagesYieldTheirTitleAndEpisodesUnderTheClientsCuts) {
+    struct Case {
+        int id;
+        QString title;
+        QList<int> vids;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {1001, u"示例电影第1集"_s, {1001}, {u"示例电影第1集"_s}},
+        {2002,
+         u"示例剧集第2集"_s,
+         {2001, 2002, 2003},
+         {u"示例剧集第1集"_s, u"示例剧集第2集"_s, u"示例剧集第3集"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Reply reply = get(url(u"/ptv/vplay/%1.html"_s.arg(c.id)));
+        ASSERT_EQ(reply.status, 200);
+        const QString text = QString::fromUtf8(reply.body);
+
+        const qsizetype t1 = pos(text, u"<title>"_s);
+        const qsizetype t2 = pos(text, u"</title>"_s);
+        EXPECT_EQ(cut(text, t1 + 7, t2 - t1 - 13), c.title);
+
+        const qsizetype s = pos(text, u"<!-- 剧集列表 start -->"_s);
+        const auto section = cut(text, s, pos(text, u"<!-- 剧集列表 end -->"_s) - s);
+        ASSERT_TRUE(section);
+        QStringList urls;
+        QStringList titles;
+        for (const QString& piece : section->split(u"duration"_s)) {
+            const qsizetype u = pos(piece, u"url"_s);
+            const qsizetype t = pos(piece, u"title"_s);
+            if (const auto address = cut(piece, u + 6, pos(piece, u"vid"_s) - u - 9))
+                urls << *address;
+            if (const auto title = cut(piece, t + 8, u - t - 11))
+                titles << *title;
+        }
+        QStringList expectedUrls;
+        for (const int vid : c.vids)
+            expectedUrls << url(u"/ptv/vplay/%1.html"_s.arg(vid));
+        EXPECT_EQ(urls, expectedUrls);
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
+TEST_F(SiteTest, PlayApiChecksTheKeyAndLaysOutEveryQualityForTheClientsCuts) {
+    const qint32 key = siteKey(siteTimeValue(QDateTime::currentDateTime()));
+    const QString query = u"/mms/out/video/play?id=1001&platid=1&splatid=101&format=1&nextvid=1001"
+                          "&tkey=%1&domain=http%3A%2F%2F"_s +
+                          mSite.authority();
+    // A key one bit off belongs to a time 256 s away, outside what the site forgives.
+    for (const QString& wrong : {QString::number(key ^ 1), u"abc"_s, QString()}) {
+        const QString answer = QString::fromUtf8(get(url(query.arg(wrong))).body);
+        EXPECT_FALSE(answer.contains(u"\"350\":0"_s)) << answer.toStdString();
+    }
+
+    const QString target = query.arg(key);
+    const QString answer = QString::fromUtf8(get(url(target)).body);
+    EXPECT_EQ(mSite.requests().last(), target);
+    const auto length = [&answer](const char* end, const char* start) {
+        return pos(answer, QString::fromLatin1(end)) - pos(answer, QString::fromLatin1(start)) - 5;
+    };
+    struct Slot {
+        QString quality;
+        QString gate;
+        QString start;
+        int offset;
+        qsizetype length;
+    };
+    const Slot qualitySlots[] = {
+        {u"350"_s, u"\"350\":0"_s, u"\"350\":[\""_s, 8, pos(answer, u"cvid="_s)},
+        {u"1000"_s, u"\"1000\":0"_s, u"\"1000\":"_s, 9, length("\"16\"", "\"1000\":")},
+        {u"1300"_s, u"\"1300\":0"_s, u"\"1300\":"_s, 9, length("\"17\"", "\"1300\":")},
+        {u"720p"_s, u"\"720p\":["_s, u"\"720p\":["_s, 9, pos(answer, u"\"18\""_s)},
+        {u"1080p"_s, u"\"1080p\":["_s, u"\"1080p\":["_s, 10, pos(answer, u"\"35\""_s)},
+    };
+    for (const Slot& slot : qualitySlots) {
+        SCOPED_TRACE(slot.quality.toStdString());
+        EXPECT_TRUE(answer.contains(slot.gate));
+        auto box = cut(answer, pos(answer, slot.start) + slot.offset, slot.length);
+        ASSERT_TRUE(box);
+        box->remove(u'\\');
+        const qsizetype h = pos(*box, u"http"_s);
+        EXPECT_EQ(cut(*box, h, pos(*box, u"cvid="_s) - h + 16),
+                  url(u"/clip/1001_%1.mp4?a=1&tss=ios&cvid=12345678901"_s.arg(slot.quality)));
+    }
+}
+
+TEST_F(SiteTest, ClipAnswersARangeWithPartialContent) {
+    QTemporaryDir dir;
+    QFile clip(dir.filePath(u"default.mp4"_s));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes.append(static_cast<char>(i));
+    clip.write(bytes);
+    clip.close();
+    mSite.setClipDirectory(dir.path());
+
+    const Reply reply =
+        get(url(u"/clip/1001_350.mp4?a=1&tss=0&cvid=12345678901%26termid%3D1"_s), "bytes=10-19");
+    EXPECT_EQ(reply.status, 206);
+    EXPECT_EQ(reply.contentRange, "bytes 10-19/100");
+    EXPECT_EQ(reply.body, bytes.mid(10, 10));
+}
+TEST(LoopbackSiteLifetime, StopsWithHangingConnectionsOpen) {
+    auto site = std::make_unique<LoopbackSite>();
+    ASSERT_TRUE(site->start());
+    QTcpSocket silent;
+    QTcpSocket drip;
+    for (auto [socket, id] : {std::pair{&silent, 1004}, std::pair{&drip, 4007}}) {
+        socket->connectToHost(QHostAddress::LocalHost, site->port());
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        socket->write(u"GET /ptv/vplay/%1.html HTTP/1.1\r\nHost: x\r\n\r\n"_s.arg(id).toLatin1());
+        socket->flush();
+    }
+    for (int i = 0; i < 500 && site->requests().size() < 2; ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(site->requests().size(), 2);
+
+    site.reset();
+    for (QTcpSocket* socket : {&silent, &drip}) {
+        if (socket->state() != QAbstractSocket::UnconnectedState) {
+            EXPECT_TRUE(socket->waitForDisconnected(5000));
+        }
+    }
+}
+} // namespace
