@@ -1,0 +1,305 @@
+// The parse run driven through the real main window against the loopback site: real HTTP, the
+// real script engine, real clicks and keys. Only the message box is answered by the test.
+#include <functional>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "platform/inet.h"
+#include "platform/list_box.h"
+#include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "platform/timer.h"
+#include "platform/web_browser.h"
+#include "site/loopback_site.h"
+#include "support/qt_printers.h"
+#include "ui/browser/form2.h"
+#include "ui/main/form1.h"
+#include "ui/player/formb.h"
+
+namespace {
+
+const QString kFailure = QStringLiteral("视频地址解析失败！");
+const QString kTimeout = QStringLiteral("获取超时，请重试或者检查视频地址是否正确！");
+
+struct Box {
+    QString prompt, title;
+};
+
+class Resolution : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(site.start());
+        form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
+        form->show();
+        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
+            boxes.push_back({prompt, title});
+            return MessageBox::Answer::Ok;
+        });
+    }
+    void TearDown() override { MessageBox::setHandler({}); }
+
+    QString page(const QString& id) const {
+        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id);
+    }
+    // A click on the parse control; it returns when the run has ended.
+    void run(const QString& input) {
+        form->Text1->setText(input);
+        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+    }
+    // Runs `check` from inside the event loop `ms` from now, while a run may be waiting.
+    void at(int ms, std::function<void()> check) { QTimer::singleShot(ms, form.get(), check); }
+    QStringList slotTexts() const {
+        return {form->Text3->Text(), form->Text4->Text(), form->Text5->Text(),
+                form->Text7->Text(), form->Text8->Text()};
+    }
+    QList<bool> optionsShown() const {
+        QList<bool> shown;
+        for (QRadioButton* o : form->Option1)
+            shown << o->isVisibleTo(form.get());
+        return shown;
+    }
+    QStringList apiRequests() const {
+        QStringList api;
+        for (const QString& r : site.requests())
+            if (r.startsWith(QStringLiteral("/mms/")))
+                api << r;
+        return api;
+    }
+    QString streamAddress(const char* vid, const char* quality) const {
+        return QStringLiteral("http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901")
+                   .arg(site.authority(), QLatin1String(vid), QLatin1String(quality)) +
+               QStringLiteral("%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7"
+                              "%26tag%3Dletv%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D");
+    }
+
+    LoopbackSite site;
+    std::unique_ptr<Form1> form;
+    std::vector<Box> boxes;
+};
+
+TEST_F(Resolution, AllFiveQualities) {
+    run(QStringLiteral("看这个 ") + page(QStringLiteral("1001")) + QStringLiteral(" 好看"));
+    EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
+    EXPECT_EQ(slotTexts(), QStringList({streamAddress("1001", "350"), streamAddress("1001", "1000"),
+                                        streamAddress("1001", "1300"), streamAddress("1001", "720p"),
+                                        streamAddress("1001", "1080p")}));
+    EXPECT_EQ(form->Text6->Text(), QStringLiteral("1"));
+    EXPECT_EQ(optionsShown(), QList<bool>({true, true, true, true, true}));
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(form->formb().Text1->Text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_TRUE(form->Picture1->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{form->Label2, form->Label3, form->orlobutton3,
+                                                      form->orlobutton4, form->orlobutton5})
+        EXPECT_TRUE(w->isVisibleTo(form.get()));
+    EXPECT_TRUE(boxes.empty());
+
+    // The play API saw exactly the address the run composed, with a key it accepted.
+    const QStringList api = apiRequests();
+    ASSERT_EQ(api.size(), 1);
+    const QString prefix = QStringLiteral(
+        "/mms/out/video/play?id=1001&platid=1&splatid=101&format=1&nextvid=1001&tkey=");
+    ASSERT_TRUE(api[0].startsWith(prefix)) << api[0].toStdString();
+    const QString rest = api[0].mid(prefix.size());
+    const QString suffix = QStringLiteral("&domain=http%3A%2F%2F") + site.authority();
+    ASSERT_TRUE(rest.endsWith(suffix)) << rest.toStdString();
+    bool isNumber = false;
+    rest.left(rest.size() - suffix.size()).toInt(&isNumber);
+    EXPECT_TRUE(isNumber);
+}
+
+TEST_F(Resolution, GapStopsTheScanAndMissingFirstGateFails) {
+    run(page(QStringLiteral("1002")));
+    EXPECT_EQ(slotTexts(), QStringList({streamAddress("1002", "350"), streamAddress("1002", "1000"),
+                                        QString(), QString(), QString()}));
+    EXPECT_EQ(optionsShown(), QList<bool>({true, true, false, false, false}));
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+
+    run(page(QStringLiteral("1003")));
+    EXPECT_EQ(slotTexts(), QStringList({QString(), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(form->Text6->Text(), QString());
+    EXPECT_EQ(optionsShown(), QList<bool>({false, false, false, false, false}));
+    EXPECT_EQ(form->Label4->text(), kFailure);
+    EXPECT_TRUE(form->Picture1->isEnabled());
+    EXPECT_FALSE(form->orlobutton3->isVisibleTo(form.get()));
+}
+
+TEST_F(Resolution, SeriesFillsBothListsAndSelectsTheAddress) {
+    run(page(QStringLiteral("2002")));
+    ASSERT_EQ(form->List1->ListCount(), 3);
+    ASSERT_EQ(form->formb().List1->ListCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(form->List1->List(k), page(QString::number(2001 + k)));
+        EXPECT_EQ(form->formb().List1->List(k), QStringLiteral("示例剧集第%1集").arg(k + 1));
+    }
+    EXPECT_EQ(form->List1->ListIndex(), 1);
+    EXPECT_FALSE(form->formb().isVisible()); // made for the run, never shown by it
+
+    // A title shorter than the suffix leaves the label empty and the player's copy as it was.
+    run(page(QStringLiteral("1005")));
+    EXPECT_EQ(form->Label1->text(), QString());
+    EXPECT_EQ(form->formb().Text1->Text(), QStringLiteral("视频名称：示例剧集第2集"));
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+}
+
+TEST_F(Resolution, AddressNormalisation) {
+    const QString host = site.authority();
+    // No "http": the box stays as typed and the fetch is attempted with it.
+    run(host + QStringLiteral("/ptv/vplay/1001.html"));
+    EXPECT_EQ(form->Text1->Text(), host + QStringLiteral("/ptv/vplay/1001.html"));
+    // No "html": the cut leaves the first three characters.
+    run(QStringLiteral("http://") + host + QStringLiteral("/ptv/vplay/1001"));
+    EXPECT_EQ(form->Text1->Text(), QStringLiteral("htt"));
+    EXPECT_TRUE(form->Picture1->isEnabled());
+}
+
+TEST_F(Resolution, EmptyInputAndTheHintAskForInput) {
+    const QString prompt = Form1::kHint + QStringLiteral("\r\n如 乐视网：http://") +
+                           site.authority() + QStringLiteral("/ptv/vplay/2253753.html");
+    run(page(QStringLiteral("1001")));
+    const QStringList before = slotTexts();
+
+    for (const QString& input : {QString(), Form1::kHint}) {
+        form->Text1->setForeColor(Qt::blue);
+        boxes.clear();
+        run(input);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].prompt, prompt);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("提示！"));
+        EXPECT_EQ(form->Text1->Text(), Form1::kHint);
+        // Only an empty box turns grey again; the hint keeps the colour it had.
+        EXPECT_EQ(form->Text1->ForeColor(), input.isEmpty() ? QColor(128, 128, 128) : QColor(Qt::blue));
+        EXPECT_EQ(slotTexts(), before);
+        EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    }
+}
+
+TEST_F(Resolution, FilmNameOpensTheSearchWindow) {
+    run(page(QStringLiteral("1001")));
+    run(QStringLiteral("大 片&1"));
+    ASSERT_TRUE(form->hasForm2());
+    EXPECT_TRUE(form->form2().isVisible());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->form2().windowTitle(), QStringLiteral("大 片&1的搜索结果"));
+    EXPECT_EQ(form->form2().WebBrowser1->LocationURL(),
+              QStringLiteral("http://") + site.authority() +
+                  QStringLiteral("/s?wd=%E5%A4%A7%20%E7%89%87%261&from=pc&ref=click"));
+    EXPECT_EQ(slotTexts(), QStringList({QString(), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(form->Label4->text(), QString());
+    EXPECT_EQ(form->Label1->text(), QString());
+    EXPECT_EQ(optionsShown(), QList<bool>({false, false, false, false, false}));
+    EXPECT_EQ(form->List1->ListCount(), 1); // the episode lists are the search's to leave alone
+}
+
+TEST_F(Resolution, WatchdogReportsAHangingPageWhileTheFetchWaits) {
+    form->Timer1->setInterval(100);
+    form->Inet1->setTimeoutMs(3000);
+    QString statusAtCheck;
+    bool enabledAtCheck = false, enabledBefore = true;
+    at(500, [&] { enabledBefore = form->Picture1->isEnabled(); });
+    at(1500, [&] {
+        statusAtCheck = form->Label4->text();
+        enabledAtCheck = form->Picture1->isEnabled();
+    });
+    run(page(QStringLiteral("1004")));
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_EQ(statusAtCheck, kTimeout);
+    EXPECT_TRUE(enabledAtCheck);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    // When the page fetch finally fails, the run goes on with the id from the address.
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+}
+
+TEST_F(Resolution, WatchdogCountsFromTheLatestRun) {
+    form->Timer1->setInterval(100);
+    run(page(QStringLiteral("1003")));
+    EXPECT_EQ(form->Label4->text(), kFailure);
+    QTest::qWait(450);
+    run(page(QStringLiteral("1003"))); // the count starts again
+    QTest::qWait(450);
+    EXPECT_EQ(form->Label4->text(), kFailure);
+    EXPECT_TRUE(form->Timer1->Enabled());
+    QTest::qWait(600);
+    EXPECT_EQ(form->Label4->text(), kTimeout);
+    EXPECT_FALSE(form->Timer1->Enabled());
+
+    // A run that succeeded keeps its text at the check.
+    run(page(QStringLiteral("1001")));
+    QTest::qWait(1000);
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_FALSE(form->Timer1->Enabled());
+}
+
+TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
+    form->Inet1->setTimeoutMs(2500);
+    at(300, [&] {
+        form->Text1->setText(page(QStringLiteral("1001")));
+        form->activateWindow();
+        form->Text1->setFocus();
+        QTest::keyClick(form->Text1->lineEdit(), Qt::Key_Return);
+    });
+    run(page(QStringLiteral("1004")));
+    // The older run's fetch came back after the newer run ended and changed nothing.
+    EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(form->List1->ListCount(), 1);
+    EXPECT_EQ(form->Text3->Text(), streamAddress("1001", "350"));
+    const QStringList api = apiRequests();
+    ASSERT_EQ(api.size(), 1);
+    EXPECT_TRUE(api[0].contains(QStringLiteral("id=1001&")));
+}
+
+TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
+    form->Text1->setText(page(QStringLiteral("1001")));
+    bool enabledDuringRun = true;
+    form->Timer2->setEnabled(true);
+    form->Timer2->setEnabled(true);
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, form.get(), [&] {
+        if (form->Label4->text() == QStringLiteral("正在获取视频地址......"))
+            enabledDuringRun = form->Timer2->Enabled();
+    });
+    probe.start(1);
+    QTest::qWait(800);
+    EXPECT_FALSE(enabledDuringRun);
+    EXPECT_FALSE(form->Timer2->Enabled());
+    EXPECT_EQ(apiRequests().size(), 1);
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+}
+
+// Hostile pages end as the steps say, with no crash and no stale control.
+TEST_F(Resolution, HostilePages) {
+    form->Inet1->setTimeoutMs(2000);
+    struct Case {
+        const char* id;
+        const char* what;
+        bool success;
+        int episodes;
+    };
+    const Case cases[] = {
+        {"4001", "invalid UTF-8", true, 1},       {"4002", "NUL bytes", true, 0},
+        {"4003", "no markers", true, 0},          {"4004", "end marker first", true, 0},
+        {"4005", "body over the cap", true, 0},   {"4006", "connection reset", true, 0},
+        {"4007", "slow drip", true, 0},           {"4008", "HTTP 500", true, 0},
+        {"4009", "redirect loop", true, 0},       {"4010", "one redirect", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->List1->AddItem(QStringLiteral("stale"));
+        run(page(QString::fromLatin1(c.id)));
+        EXPECT_EQ(form->Label4->text(), c.success ? Form1::kSuccessText : kFailure);
+        EXPECT_TRUE(form->Picture1->isEnabled());
+        EXPECT_EQ(form->List1->ListCount(), c.episodes);
+        EXPECT_EQ(form->Text3->Text(), streamAddress(c.id, "350"));
+    }
+}
+
+} // namespace
