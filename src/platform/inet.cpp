@@ -35,6 +35,12 @@ std::optional<QByteArray> Inet::OpenUrlBytes(const QString& url) {
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        // One allocation for a body of announced size, as long as it is within the cap.
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && length <= mMaxBody)
+            body.reserve(length);
+    });
     connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         body += reply->readAll();
         if (body.size() > mMaxBody) {

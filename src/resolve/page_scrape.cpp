@@ -12,16 +12,15 @@ EpisodeLists scrapeEpisodes(const QString& page, const QString& address) {
     EpisodeLists lists;
     const qsizetype s = pos(page, QStringLiteral("<!-- 剧集列表 start -->"));
     const qsizetype e = pos(page, QStringLiteral("<!-- 剧集列表 end -->"));
-    const std::optional<QString> section = cut(page, s, e - s);
+    const std::optional<QStringView> section = cutView(page, s, e - s);
     if (!section)
         return lists;
 
     static const QString kUrl = QStringLiteral("url");
     static const QString kVid = QStringLiteral("vid");
     static const QString kTitle = QStringLiteral("title");
-    // Pieces are views into the section: a 20,000-episode page is split without copies.
-    const QStringView view(*section);
-    for (QStringView p : view.split(QStringLiteral("duration"))) {
+    // Pieces are views into the page: a 20,000-episode page is split without copies.
+    for (QStringView p : section->split(QStringLiteral("duration"))) {
         const qsizetype u = pos(p, kUrl);
         const qsizetype v = pos(p, kVid);
         if (auto url = cut(p, u + 6, v - u - 9)) {

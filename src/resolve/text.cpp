@@ -2,12 +2,18 @@
 
 qsizetype pos(QStringView t, QStringView m) { return t.indexOf(m) + 1; }
 
-std::optional<QString> cut(QStringView t, qsizetype s, qsizetype n) {
+std::optional<QStringView> cutView(QStringView t, qsizetype s, qsizetype n) {
     if (s < 1 || n < 0)
         return std::nullopt;
     if (s > t.size())
-        return QString();
-    return t.mid(s - 1, n).toString();
+        return QStringView();
+    return t.mid(s - 1, n);
+}
+
+std::optional<QString> cut(QStringView t, qsizetype s, qsizetype n) {
+    if (auto view = cutView(t, s, n))
+        return view->toString();
+    return std::nullopt;
 }
 
 QString upToNul(const QString& text) {

@@ -9,6 +9,8 @@ qsizetype pos(QStringView t, QStringView m);
 
 // Up to n units of t from position s; empty past the end. Fails when s < 1 or n < 0.
 std::optional<QString> cut(QStringView t, qsizetype s, qsizetype n);
+// The same cut as a view into t, for large texts that are only read.
+std::optional<QStringView> cutView(QStringView t, qsizetype s, qsizetype n);
 
 // What a text box keeps of a text: everything before its first NUL.
 QString upToNul(const QString& text);
