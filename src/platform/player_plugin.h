@@ -16,9 +16,10 @@ public:
 
     virtual ~PlayerEvents() = default;
     virtual void playerDoubleClicked() = 0;
-    // buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; pos in logical pixels
-    // over the picture.
-    virtual void playerMouse(Mouse kind, int buttons, int shift, QPointF pos) = 0;
+    // For Down and Up the button that changed, for Move those held; pos in logical pixels over
+    // the picture.
+    virtual void playerMouse(Mouse kind, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                             QPointF pos) = 0;
     // The video played to its end (not stopped, not failed).
     virtual void playerEnded() = 0;
     virtual void playerPreviousRequested() = 0;

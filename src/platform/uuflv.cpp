@@ -1,26 +1,11 @@
 #include "uuflv.h"
 
-#include <cmath>
-
 #include <QLabel>
 #include <QPluginLoader>
 #include <QResizeEvent>
 #include <QStringList>
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int toPixels(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
-
-float toTwips(qreal pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
-
-const QString& failureText() {
-    static const QString text = QStringLiteral("无法播放该视频");
-    return text;
-}
-
-} // namespace
+#include "platform/twips.h"
 
 UUFlv::UUFlv(QWidget* parent) : QWidget(parent) {
     QPalette black = palette();
@@ -37,7 +22,9 @@ UUFlv::UUFlv(QWidget* parent) : QWidget(parent) {
 }
 
 // The real control reports to this object while it lives, so it goes first.
-UUFlv::~UUFlv() { mControl.reset(); }
+UUFlv::~UUFlv() {
+    mControl.reset();
+}
 
 void UUFlv::PlayUrl(const QString& url) {
     ensureLoaded();
@@ -50,7 +37,9 @@ void UUFlv::StopPlay() {
         mControl->stopPlay();
 }
 
-bool UUFlv::FullScreen() const { return mControl ? mControl->fullScreen() : mFullScreen; }
+bool UUFlv::FullScreen() const {
+    return mControl ? mControl->fullScreen() : mFullScreen;
+}
 
 void UUFlv::setFullScreen(bool on) {
     mFullScreen = on;
@@ -58,18 +47,26 @@ void UUFlv::setFullScreen(bool on) {
         mControl->setFullScreen(on);
 }
 
-int UUFlv::Top() const { return y() * kTwipsPerPixel; }
+int UUFlv::Top() const {
+    return static_cast<int>(toTwips(y()));
+}
 
-void UUFlv::setTop(int twips) { move(x(), toPixels(twips)); }
+void UUFlv::setTop(int twips) {
+    move(x(), toPixels(twips));
+}
 
-int UUFlv::Width() const { return width() * kTwipsPerPixel; }
+int UUFlv::Width() const {
+    return static_cast<int>(toTwips(width()));
+}
 
 void UUFlv::setWidth(int twips) {
     if (twips >= 0)
         resize(toPixels(twips), height());
 }
 
-int UUFlv::Height() const { return height() * kTwipsPerPixel; }
+int UUFlv::Height() const {
+    return static_cast<int>(toTwips(height()));
+}
 
 void UUFlv::setHeight(int twips) {
     if (twips >= 0)
@@ -99,7 +96,7 @@ void UUFlv::ensureLoaded() {
         }
     }
     if (!mControl) {
-        mMessage->setText(failureText());
+        mMessage->setText(QStringLiteral("无法播放该视频"));
         mMessage->show();
         return;
     }
@@ -109,28 +106,41 @@ void UUFlv::ensureLoaded() {
     mControl->setFullScreen(mFullScreen);
 }
 
-void UUFlv::playerDoubleClicked() { emit DblClick(); }
+void UUFlv::playerDoubleClicked() {
+    emit DblClick();
+}
 
-void UUFlv::playerMouse(Mouse kind, int buttons, int shift, QPointF pos) {
-    const auto button = static_cast<qint16>(buttons);
-    const auto modifiers = static_cast<qint16>(shift);
+void UUFlv::playerMouse(Mouse kind, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                        QPointF pos) {
+    const auto button = static_cast<qint16>(vbButtons(buttons));
+    const auto shift = static_cast<qint16>(vbShift(modifiers));
+    const auto x = static_cast<float>(toTwips(pos.x()));
+    const auto y = static_cast<float>(toTwips(pos.y()));
     switch (kind) {
     case Mouse::Down:
-        emit MouseDown(button, modifiers, toTwips(pos.x()), toTwips(pos.y()));
+        emit MouseDown(button, shift, x, y);
         break;
     case Mouse::Move:
-        emit MouseMove(button, modifiers, toTwips(pos.x()), toTwips(pos.y()));
+        emit MouseMove(button, shift, x, y);
         break;
     case Mouse::Up:
-        emit MouseUp(button, modifiers, toTwips(pos.x()), toTwips(pos.y()));
+        emit MouseUp(button, shift, x, y);
         break;
     }
 }
 
-void UUFlv::playerEnded() { emit PlayEnded(); }
+void UUFlv::playerEnded() {
+    emit PlayEnded();
+}
 
-void UUFlv::playerPreviousRequested() { emit PreviousRequested(); }
+void UUFlv::playerPreviousRequested() {
+    emit PreviousRequested();
+}
 
-void UUFlv::playerNextRequested() { emit NextRequested(); }
+void UUFlv::playerNextRequested() {
+    emit NextRequested();
+}
 
-void UUFlv::playerPictureShown() { emit pictureShown(); }
+void UUFlv::playerPictureShown() {
+    emit pictureShown();
+}

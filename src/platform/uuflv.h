@@ -53,7 +53,8 @@ private:
     void ensureLoaded();
 
     void playerDoubleClicked() override;
-    void playerMouse(Mouse kind, int buttons, int shift, QPointF pos) override;
+    void playerMouse(Mouse kind, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                     QPointF pos) override;
     void playerEnded() override;
     void playerPreviousRequested() override;
     void playerNextRequested() override;

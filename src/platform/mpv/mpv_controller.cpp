@@ -172,12 +172,17 @@ void MpvController::handleEvent(const mpv_event& event) {
             mEntry = end->playlist_insert_id;
             break;
         }
+        // Without a sound device mpv plays the picture on in silence, yet reports the end as
+        // an error.
+        const bool reachedEnd =
+            end->reason == MPV_END_FILE_REASON_EOF ||
+            (end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED);
         const bool played = mLoaded;
         mEntry = 0;
         mLoaded = false;
-        if (end->reason == MPV_END_FILE_REASON_EOF && played)
+        if (reachedEnd && played)
             emit ended();
-        else if (end->reason == MPV_END_FILE_REASON_EOF || end->reason == MPV_END_FILE_REASON_ERROR)
+        else if (reachedEnd || end->reason == MPV_END_FILE_REASON_ERROR)
             emit failed();
         break;
     }

@@ -16,16 +16,6 @@ constexpr int kHideControlsMs = 2500;
 constexpr double kSeekStepSeconds = 5;
 constexpr double kVolumeStep = 5;
 
-int buttonBits(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int shiftBits(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 // Only network streams are played: an address from a web answer must not make the core open
 // local files or its own special sources.
 bool isStreamAddress(const QString& url) {
@@ -121,7 +111,9 @@ MpvPlayer::MpvPlayer(QWidget* parent, PlayerEvents* events)
 
 MpvPlayer::~MpvPlayer() = default;
 
-bool MpvPlayer::isValid() const { return mController->handle() != nullptr; }
+bool MpvPlayer::isValid() const {
+    return mController->handle() != nullptr;
+}
 
 void MpvPlayer::playUrl(const QString& url) {
     mPendingUrl.clear();
@@ -218,7 +210,9 @@ void MpvPlayer::layoutStage() {
     mBar->raise();
 }
 
-bool MpvPlayer::isPlaying() const { return mController->isLoaded() && !mPaused; }
+bool MpvPlayer::isPlaying() const {
+    return mController->isLoaded() && !mPaused;
+}
 
 void MpvPlayer::revealControls() {
     mBar->show();
@@ -299,21 +293,21 @@ bool MpvPlayer::handleMouse(QEvent* event) {
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF pos = mVideo->mapTo(mStage.get(), mouse->position());
-    const int shift = shiftBits(mouse->modifiers());
+    const Qt::KeyboardModifiers modifiers = mouse->modifiers();
     switch (type) {
     case QEvent::MouseButtonPress:
         mStage->setFocus(Qt::MouseFocusReason);
-        mEvents->playerMouse(PlayerEvents::Mouse::Down, buttonBits(mouse->button()), shift, pos);
+        mEvents->playerMouse(PlayerEvents::Mouse::Down, mouse->button(), modifiers, pos);
         break;
     case QEvent::MouseButtonDblClick:
         mEvents->playerDoubleClicked();
         break;
     case QEvent::MouseMove:
         revealControls();
-        mEvents->playerMouse(PlayerEvents::Mouse::Move, buttonBits(mouse->buttons()), shift, pos);
+        mEvents->playerMouse(PlayerEvents::Mouse::Move, mouse->buttons(), modifiers, pos);
         break;
     default:
-        mEvents->playerMouse(PlayerEvents::Mouse::Up, buttonBits(mouse->button()), shift, pos);
+        mEvents->playerMouse(PlayerEvents::Mouse::Up, mouse->button(), modifiers, pos);
         break;
     }
     return true;

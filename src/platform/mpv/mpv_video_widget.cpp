@@ -19,7 +19,9 @@ MpvVideoWidget::MpvVideoWidget(mpv_handle* handle, QWidget* parent)
     setMouseTracking(true);
 }
 
-MpvVideoWidget::~MpvVideoWidget() { freeRenderer(); }
+MpvVideoWidget::~MpvVideoWidget() {
+    freeRenderer();
+}
 
 void MpvVideoWidget::initializeGL() {
     // The context goes away with the widget, or earlier when the widget moves to a window that

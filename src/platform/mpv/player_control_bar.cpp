@@ -18,9 +18,8 @@ constexpr int kSeekSteps = 10;
 QString clock(double seconds) {
     const int total = seconds > 0 ? static_cast<int>(seconds) : 0;
     const int h = total / 3600, m = total / 60 % 60, s = total % 60;
-    const QString minSec = QStringLiteral("%1:%2")
-                               .arg(m, 2, 10, QLatin1Char('0'))
-                               .arg(s, 2, 10, QLatin1Char('0'));
+    const QString minSec =
+        QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
     return h > 0 ? QStringLiteral("%1:%2").arg(h).arg(minSec) : minSec;
 }
 
@@ -159,4 +158,6 @@ void PlayerControlBar::paintEvent(QPaintEvent*) {
 }
 
 // A press on the bar itself is not a press on the picture: it must not start a window drag.
-void PlayerControlBar::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void PlayerControlBar::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
