@@ -29,3 +29,9 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     if (click && isEnabled())
         emit Click();
 }
+
+void PictureBox::leaveEvent(QEvent* event) {
+    // The move that leaves the box, as a captured pointer would report it.
+    QLabel::leaveEvent(event);
+    emit MouseMove(0, 0, -1, -1);
+}

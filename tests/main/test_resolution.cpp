@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/inet.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
@@ -21,6 +22,7 @@
 #include "site/loopback_site.h"
 #include "support/qt_printers.h"
 #include "ui/browser/form2.h"
+#include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
 

@@ -1,11 +1,20 @@
 #include "form1.h"
 
+#include <cmath>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
+#include "codec/base64.h"
+#include "codec/de_unicode.h"
 #include "platform/inet.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/picture_box.h"
 #include "platform/script_control.h"
@@ -13,82 +22,87 @@
 #include "platform/timer.h"
 #include "platform/twips.h"
 #include "ui/browser/form2.h"
+#include "ui/button/orlobutton.h"
+#include "ui/main/window_layout.h"
 #include "ui/player/formb.h"
 
 const QString Form1::kHint = QStringLiteral("请输入要播放的电影名称或者乐视网的视频地址");
 const QString Form1::kSuccessText = QStringLiteral("视频地址获取成功");
 
 namespace {
-QLabel* makeLabel(QWidget* parent, const QString& text, double l, double t, double w, double h) {
-    auto* label = new QLabel(text, parent);
-    placeTwips(label, l, t, w, h);
-    return label;
+const QColor kGuidanceGrey(128, 128, 128);
+const QColor kTypingBlue(0, 0, 255);
+
+template <typename T, typename... Args> T* make(QWidget* parent, const QString& name, Args&&... args) {
+    auto* control = new T(std::forward<Args>(args)..., parent);
+    control->setObjectName(name);
+    return control;
 }
 
-TextBox* makeBox(QWidget* parent, TextBox::Kind kind, double l, double t, double w, double h) {
-    auto* box = new TextBox(kind, parent);
-    placeTwips(box, l, t, w, h);
-    return box;
-}
+// Whole twips, halves to even, as the window's move arithmetic expects.
+int roundTwips(double twips) { return static_cast<int>(std::nearbyint(twips)); }
 } // namespace
 
-Form1::Form1(const SiteConfig& config, QWidget* parent) : QWidget(parent), mConfig(config) {
-    setWindowTitle(QStringLiteral("Tamsel"));
-    setFixedSize(800, 500);
+Form1::Form1(const SiteConfig& config, QWidget* parent)
+    : QWidget(parent), mConfig(config),
+      mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
+      mMovieHost64(Base64Encode(config.movieHost).value_or(QString())) {
     using K = TextBox::Kind;
-
-    Text1 = makeBox(this, K::SingleLine, 1540, 3480, 7695, 375);
-    Text1->setText(kHint);
-    Text1->setForeColor(QColor(128, 128, 128));
-    Picture1 = new PictureBox(this);
-    placeTwips(Picture1, 9240, 3275, 1455, 690);
-    Label1 = makeLabel(this, QString(), 1320, 4320, 9615, 495);
-    Label1->hide();
-    Label2 = makeLabel(this, QStringLiteral("清晰度："), 1560, 4920, 900, 210);
-    Label2->hide();
-    const std::array<QString, 5> captions{QStringLiteral("标清"), QStringLiteral("高清"),
-                                          QStringLiteral("超清"), QStringLiteral("720P"),
-                                          QStringLiteral("1080P")};
-    for (int i = 0; i < 5; ++i) {
-        Option1[i] = new QRadioButton(captions[i], this);
-        placeTwips(Option1[i], 2520 + 840 * i, 4920, i == 4 ? 855 : 735, 255);
-        Option1[i]->hide();
-    }
-    Label3 = makeLabel(this, QStringLiteral("[根据自己的网络选择清晰度]"), 6720, 4920, 2535, 255);
-    Label3->hide();
-    orlobutton3 = new QPushButton(QStringLiteral("普通下载"), this);
-    orlobutton4 = new QPushButton(QStringLiteral("迅雷下载"), this);
-    orlobutton5 = new QPushButton(QStringLiteral("在线观看"), this);
-    for (int i = 0; i < 3; ++i) {
-        QPushButton* b = std::array{orlobutton3, orlobutton4, orlobutton5}[i];
-        placeTwips(b, 3000 + 1440 * i, 5400, 1335, 615);
-        b->hide();
-    }
-    Label4 = makeLabel(this, QString(), 120, 6600, 11775, 495);
-    Label4->setAlignment(Qt::AlignCenter);
-
-    // Storage outside the visible area.
-    Text2 = makeBox(this, K::MultiLine, 14760, 5520, 7215, 7215);
-    Text3 = makeBox(this, K::MultiLine, 17760, 1680, 4935, 855);
-    Text4 = makeBox(this, K::MultiLine, 17760, 2760, 4935, 855);
-    Text5 = makeBox(this, K::MultiLine, 17760, 3840, 4935, 855);
-    Text6 = makeBox(this, K::SingleLine, 15000, 12840, 3135, 270);
-    Text7 = makeBox(this, K::MultiLine, 17760, 600, 4935, 855);
-    Text8 = makeBox(this, K::MultiLine, 17880, 4920, 4980, 855);
-    List1 = new ListBox(this);
-    placeTwips(List1, 12120, 120, 1935, 7260);
-    Command1 = new QPushButton(QStringLiteral("Command1"), this);
-    placeTwips(Command1, 16440, 3000, 495, 375);
-
+    Picture1 = make<PictureBox>(this, QStringLiteral("Picture1"));
+    Text1 = make<TextBox>(this, QStringLiteral("Text1"), K::SingleLine);
+    Label1 = make<Label>(this, QStringLiteral("Label1"));
+    Label2 = make<QLabel>(this, QStringLiteral("Label2"));
+    Label3 = make<QLabel>(this, QStringLiteral("Label3"));
+    Label4 = make<QLabel>(this, QStringLiteral("Label4"));
+    for (int i = 0; i < 5; ++i)
+        Option1[i] = make<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(i));
+    Text2 = make<TextBox>(this, QStringLiteral("Text2"), K::MultiLine);
+    Text3 = make<TextBox>(this, QStringLiteral("Text3"), K::MultiLine);
+    Text4 = make<TextBox>(this, QStringLiteral("Text4"), K::MultiLine);
+    Text5 = make<TextBox>(this, QStringLiteral("Text5"), K::MultiLine);
+    Text6 = make<TextBox>(this, QStringLiteral("Text6"), K::SingleLine);
+    Text7 = make<TextBox>(this, QStringLiteral("Text7"), K::MultiLine);
+    Text8 = make<TextBox>(this, QStringLiteral("Text8"), K::MultiLine);
+    List1 = make<ListBox>(this, QStringLiteral("List1"));
+    Command1 = make<QPushButton>(this, QStringLiteral("Command1"));
+    Image1 = make<PictureBox>(this, QStringLiteral("Image1"));
+    Image2 = make<PictureBox>(this, QStringLiteral("Image2"));
+    Image3 = make<PictureBox>(this, QStringLiteral("Image3"));
+    std::array<orlobutton**, 10> buttons{&orlobutton1, &orlobutton2, &orlobutton3, &orlobutton4,
+                                         &orlobutton5, &orlobutton6, &orlobutton7, &orlobutton8,
+                                         &orlobutton9, &orlobutton10};
+    for (int i = 0; i < 10; ++i)
+        *buttons[i] = make<orlobutton>(this, QStringLiteral("orlobutton%1").arg(i + 1));
     Timer1 = new Timer(1000, false, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2 = new Timer(1, false, this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
     Inet1 = new Inet(this);
     ScriptControl1 = new ScriptControl(this);
 
+    WindowLayout::apply(this, QStringLiteral("form1"));
+    setFixedSize(size());
+
+    connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
+    connect(Label1, &Label::Click, this, &Form1::Label1_Click);
+    connect(Picture1, &PictureBox::MouseDown, this, &Form1::Picture1_MouseDown);
+    connect(Picture1, &PictureBox::MouseMove, this, &Form1::Picture1_MouseMove);
+    connect(Picture1, &PictureBox::MouseUp, this, &Form1::Picture1_MouseUp);
     connect(Picture1, &PictureBox::Click, this, &Form1::Picture1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Timer1, &Timer::Tick, this, &Form1::Timer1_Timer);
     connect(Timer2, &Timer::Tick, this, &Form1::Timer2_Timer);
+    connect(orlobutton1, &orlobutton::Click, this, &Form1::orlobutton1_Click);
+    connect(orlobutton2, &orlobutton::Click, this, &Form1::orlobutton2_Click);
+    connect(orlobutton3, &orlobutton::Click, this, &Form1::orlobutton3_Click);
+    connect(orlobutton4, &orlobutton::Click, this, &Form1::orlobutton4_Click);
+    connect(orlobutton5, &orlobutton::Click, this, &Form1::orlobutton5_Click);
+    connect(orlobutton6, &orlobutton::Click, this, &Form1::contactLink_Click);
+    connect(orlobutton7, &orlobutton::Click, this, &Form1::contactLink_Click);
+    connect(orlobutton10, &orlobutton::Click, this, &Form1::contactLink_Click);
+    connect(orlobutton8, &orlobutton::Click, this, &Form1::orlobutton8_Click);
+    connect(orlobutton9, &orlobutton::Click, this, &Form1::orlobutton9_Click);
+    Form_Load();
 }
 
 Form1::~Form1() = default;
@@ -105,6 +119,59 @@ Form2& Form1::form2() {
     return *mForm2;
 }
 
+std::optional<QString> Form1::DeUnicode(const QString& strUnicode, const QString& sp) {
+    return ::DeUnicode(strUnicode, sp);
+}
+
+void Form1::Form_Load() { Label1->setText(QString()); }
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!mCentred) {
+        mCentred = true;
+        if (QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void Form1::Form_Click() {
+    if (Text1->Text().isEmpty()) {
+        Text1->setText(kHint);
+        Text1->setForeColor(kGuidanceGrey);
+    }
+}
+
+void Form1::Text1_Click() {
+    if (Text1->Text() == kHint) {
+        Text1->setText(QString());
+        Text1->setForeColor(kTypingBlue);
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->text() != Text1->Text()) {
+        const QString pasted = clipboard->text();
+        if (pasted.contains(mConfig.pageHost)) {
+            Text1->setText(QString());
+            Text1->insertAtCaret(pasted);
+        }
+    }
+}
+
+void Form1::Label1_Click() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(Label1->text());
+}
+
+void Form1::Picture1_MouseDown(int, int, double, double) { Picture1->setPixmap(Image3->pixmap()); }
+
+void Form1::Picture1_MouseMove(int, int, double x, double y) {
+    const bool outside = x < 0 || x > toTwips(Picture1->width()) || y < 0 ||
+                         y > toTwips(Picture1->height());
+    Picture1->setPixmap(outside ? Image2->pixmap() : Image1->pixmap());
+}
+
+void Form1::Picture1_MouseUp(int, int, double, double) { Picture1->setPixmap(Image2->pixmap()); }
+
 void Form1::Picture1_Click() { runResolution(); }
 
 void Form1::Command1_Click() { runResolution(); }
@@ -115,6 +182,13 @@ void Form1::Timer2_Timer() {
     runResolution();
 }
 
+void Form1::orlobutton1_Click() {
+    // Ends the program at once, whatever windows are open; nothing asks or unloads.
+    std::_Exit(0);
+}
+
+void Form1::orlobutton2_Click() { setWindowState(windowState() | Qt::WindowMinimized); }
+
 void Form1::keyPressEvent(QKeyEvent* event) {
     // Enter that no control took is the default button's.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -122,4 +196,30 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    // Only the window's own background moves it; presses that a control let through do not.
+    mPressedOnBackground = childAt(event->position().toPoint()) == nullptr;
+    if (!mPressedOnBackground || event->button() != Qt::LeftButton)
+        return;
+    mDragging = true;
+    mGrabX = roundTwips(toTwips(event->position().x()));
+    mGrabY = roundTwips(toTwips(event->position().y()));
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    if (!mDragging)
+        return;
+    mNewLeft = roundTwips(toTwips(x()) - mGrabX + toTwips(event->position().x()));
+    mNewTop = roundTwips(toTwips(y()) - mGrabY + toTwips(event->position().y()));
+    move(toPixels(mNewLeft), toPixels(mNewTop));
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event) {
+    mDragging = false;
+    if (mPressedOnBackground && event->button() == Qt::LeftButton &&
+        childAt(event->position().toPoint()) == nullptr)
+        Form_Click();
+    mPressedOnBackground = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the input box, the parse run with its watchdog, the quality slots and the
-// address actions. Its controls are its public surface; the other windows talk through them.
+// The main window: the input box, the parse run with its watchdog, the quality slots, the
+// address actions and the link buttons. Its controls are its public surface; the other windows
+// talk to it through them.
 #include <array>
 #include <memory>
 
@@ -11,6 +12,7 @@
 class Form2;
 class Formb;
 class Inet;
+class Label;
 class ListBox;
 class PictureBox;
 class QLabel;
@@ -19,6 +21,7 @@ class QRadioButton;
 class ScriptControl;
 class TextBox;
 class Timer;
+class orlobutton;
 
 class Form1 final : public QWidget {
     Q_OBJECT
@@ -35,10 +38,28 @@ public:
     bool hasFormb() const { return mFormb != nullptr; }
     bool hasForm2() const { return mForm2 != nullptr; }
 
+    // Replaces escapes of the form separator + four hex digits by their characters.
+    static std::optional<QString> DeUnicode(const QString& strUnicode, const QString& sp);
+
+    void Form_Load();
+    void Form_Click();
+    void Text1_Click();
+    void Label1_Click();
+    void Picture1_MouseDown(int button, int shift, double x, double y);
+    void Picture1_MouseMove(int button, int shift, double x, double y);
+    void Picture1_MouseUp(int button, int shift, double x, double y);
     void Picture1_Click();
     void Command1_Click();
     void Timer1_Timer();
     void Timer2_Timer();
+    void orlobutton1_Click();
+    void orlobutton2_Click();
+    void orlobutton3_Click();
+    void orlobutton4_Click();
+    void orlobutton5_Click();
+    void contactLink_Click();
+    void orlobutton8_Click();
+    void orlobutton9_Click();
 
     TextBox* Text1;
     TextBox* Text2;
@@ -48,17 +69,27 @@ public:
     TextBox* Text6;
     TextBox* Text7;
     TextBox* Text8;
-    QLabel* Label1;
+    Label* Label1;
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
     std::array<QRadioButton*, 5> Option1;
     ListBox* List1;
     PictureBox* Picture1;
+    PictureBox* Image1;
+    PictureBox* Image2;
+    PictureBox* Image3;
     QPushButton* Command1;
-    QPushButton* orlobutton3;
-    QPushButton* orlobutton4;
-    QPushButton* orlobutton5;
+    orlobutton* orlobutton1;
+    orlobutton* orlobutton2;
+    orlobutton* orlobutton3;
+    orlobutton* orlobutton4;
+    orlobutton* orlobutton5;
+    orlobutton* orlobutton6;
+    orlobutton* orlobutton7;
+    orlobutton* orlobutton8;
+    orlobutton* orlobutton9;
+    orlobutton* orlobutton10;
     Timer* Timer1;
     Timer* Timer2;
     Inet* Inet1;
@@ -71,6 +102,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void runResolution();
@@ -81,10 +116,25 @@ private:
     void successDisplay(int slot);
     void failureOutcome();
     TextBox* slotBox(int slot) const;
+    // The chosen quality's slot, or nothing after telling the user to choose one.
+    std::optional<int> chosenQuality();
 
     SiteConfig mConfig;
+    // Kept as the link buttons keep them, decoded on every click.
+    QString mContactNumber64;
+    QString mMovieHost64;
     std::unique_ptr<Formb> mFormb;
     std::unique_ptr<Form2> mForm2;
     // Each run takes a number; a run that finds a newer number after a fetch ends untouched.
     quint64 mRun = 0;
+
+    // Moving the borderless window by its background, in twips. Plain ints: the classic 16-bit
+    // fields stop working beyond 2184 pixels.
+    bool mDragging = false;
+    bool mPressedOnBackground = false;
+    int mGrabX = 0;
+    int mGrabY = 0;
+    int mNewLeft = 0;
+    int mNewTop = 0;
+    bool mCentred = false;
 };

@@ -8,6 +8,7 @@
 
 #include "codec/utf8_to_unicod.h"
 #include "platform/inet.h"
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
@@ -16,6 +17,7 @@
 #include "platform/timer.h"
 #include "platform/twips.h"
 #include "platform/uuflv.h"
+#include "ui/button/orlobutton.h"
 #include "platform/web_browser.h"
 #include "resolve/extraction.h"
 #include "resolve/page_scrape.h"

@@ -1,0 +1,13 @@
+#include "label.h"
+
+#include <QMouseEvent>
+
+Label::Label(QWidget* parent) : QLabel(parent) {}
+
+void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}

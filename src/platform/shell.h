@@ -1,0 +1,11 @@
+#pragma once
+// Hands an address or link to the desktop's handler for it.
+#include <QString>
+
+namespace Shell {
+
+// Runs the desktop's handler (xdg-open) with `file` exactly as given, as one argument and never
+// through a shell. The result is not examined: a missing handler fails silently.
+void ShellExecute(const QString& file);
+
+} // namespace Shell

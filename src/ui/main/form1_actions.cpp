@@ -1,0 +1,103 @@
+// The address actions on the chosen quality, and the link buttons along the bottom edge.
+#include "form1.h"
+
+#include <QRadioButton>
+#include <QUrl>
+
+#include "codec/base64.h"
+#include "platform/label.h"
+#include "platform/message_box.h"
+#include "platform/shell.h"
+#include "platform/text_box.h"
+#include "platform/uuflv.h"
+#include "platform/web_browser.h"
+#include "ui/browser/form2.h"
+#include "ui/player/formb.h"
+
+#include <QLabel>
+
+namespace {
+const QString kPrompt = QStringLiteral("提示！");
+const QString kEmptySlot = QStringLiteral("下载失败，下载地址为空!");
+
+// A decoded stored value ends before the NULs the decoder leaves after it.
+QString decoded(const QString& base64) {
+    const QString text = Base64Decode(base64).value_or(QString());
+    return text.left(text.indexOf(QChar(u'\0')));
+}
+} // namespace
+
+std::optional<int> Form1::chosenQuality() {
+    for (int i = 0; i < 5; ++i)
+        if (Option1[i]->isChecked())
+            return i;
+    MessageBox::show(this, QStringLiteral("请选择清晰度！"), kPrompt);
+    return std::nullopt;
+}
+
+void Form1::orlobutton3_Click() {
+    const std::optional<int> quality = chosenQuality();
+    if (!quality)
+        return;
+    const QString address = slotBox(*quality)->Text();
+    if (address.isEmpty()) {
+        Label4->setText(kEmptySlot);
+        return;
+    }
+    Shell::ShellExecute(address);
+}
+
+void Form1::orlobutton4_Click() {
+    const std::optional<int> quality = chosenQuality();
+    if (!quality)
+        return;
+    const QString address = slotBox(*quality)->Text();
+    if (address.isEmpty()) {
+        Label4->setText(kEmptySlot);
+        return;
+    }
+    const std::optional<QString> payload =
+        Base64Encode(QStringLiteral("AA") + address + QStringLiteral("ZZ"));
+    if (!payload)
+        return; // an address too long for the link format has no Thunder link
+    Shell::ShellExecute(QStringLiteral("thunder://") + *payload);
+}
+
+void Form1::orlobutton5_Click() {
+    Formb& player = formb();
+    player.Label1->setText(Label1->text());
+    const std::optional<int> quality = chosenQuality();
+    if (!quality)
+        return;
+    if (*quality == 0 && Text6->Text() != QStringLiteral("1"))
+        return;
+    player.show();
+    player.setWindowTitle(Label1->text());
+    player.UUFlv1->PlayUrl(slotBox(*quality)->Text());
+}
+
+void Form1::contactLink_Click() {
+    Shell::ShellExecute(QStringLiteral("tencent://message/?uin=") + decoded(mContactNumber64) +
+                        QStringLiteral("&Site=") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(mConfig.siteLabel)) +
+                        QStringLiteral("&Menu=yes"));
+}
+
+void Form1::orlobutton8_Click() { Shell::ShellExecute(mConfig.forumAddress); }
+
+void Form1::orlobutton9_Click() {
+    Text1->setText(QString());
+    Text1->setForeColor(QColor(0, 0, 255));
+    const QString address = QStringLiteral("http://") + decoded(mMovieHost64);
+    const MessageBox::Answer answer = MessageBox::show(
+        this,
+        QStringLiteral("用内部浏览器打开页面可能会有卡顿现象，是否使用内部浏览器打开页面？"),
+        kPrompt, MessageBox::Buttons::YesNo);
+    if (answer == MessageBox::Answer::Yes) {
+        Form2& browser = form2();
+        browser.WebBrowser1->Navigate(address);
+        browser.show();
+    } else {
+        Shell::ShellExecute(address);
+    }
+}

@@ -1,0 +1,180 @@
+#include "window_layout.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QScreen>
+
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "platform/timer.h"
+#include "platform/twips.h"
+#include "ui/button/orlobutton.h"
+#include "ui/button/picture_object.h"
+#include "ui/button/stored_layout.h"
+
+namespace WindowLayout {
+namespace {
+
+QColor toQColor(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+void setBackColor(QWidget* w, quint32 bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(bgr));
+    p.setColor(QPalette::Base, toQColor(bgr));
+    p.setColor(QPalette::Button, toQColor(bgr));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setForeColor(QWidget* w, quint32 bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, toQColor(bgr));
+    p.setColor(QPalette::Text, toQColor(bgr));
+    p.setColor(QPalette::ButtonText, toQColor(bgr));
+    w->setPalette(p);
+}
+
+Qt::Alignment alignment(int vb) {
+    switch (vb) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignTop;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    default:
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+QIcon iconFromPattern(const QString& pattern) {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = pattern.arg(size);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+void applyGeometry(QWidget* w, const PropertyBag& bag) {
+    const double left = bag.ReadProperty(QStringLiteral("Left"), 0.0).toDouble();
+    const double top = bag.ReadProperty(QStringLiteral("Top"), 0.0).toDouble();
+    if (bag.contains(QStringLiteral("Width")))
+        placeTwips(w, left, top, bag.ReadProperty(QStringLiteral("Width"), 0.0).toDouble(),
+                   bag.ReadProperty(QStringLiteral("Height"), 0.0).toDouble());
+    else
+        w->move(toPixels(left), toPixels(top));
+}
+
+// Properties shared by the standard controls; what a kind does not have is simply absent.
+void applyControl(QWidget* w, const PropertyBag& bag) {
+    if (bag.contains(QStringLiteral("Font")))
+        w->setFont(withCjkFallback(bag.ReadProperty(QStringLiteral("Font"), QFont()).value<QFont>()));
+    if (bag.contains(QStringLiteral("BackColor")))
+        setBackColor(w, bag.ReadProperty(QStringLiteral("BackColor"), 0u).toUInt());
+    if (bag.contains(QStringLiteral("ForeColor")))
+        setForeColor(w, bag.ReadProperty(QStringLiteral("ForeColor"), 0u).toUInt());
+    if (bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt() == 0)
+        w->setAutoFillBackground(false);
+    if (bag.contains(QStringLiteral("ToolTipText")))
+        w->setToolTip(bag.ReadProperty(QStringLiteral("ToolTipText"), QString()).toString());
+    w->setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+
+    const QString caption = bag.ReadProperty(QStringLiteral("Caption"), QString()).toString();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const auto picture = bag.ReadProperty(QStringLiteral("Picture"), QVariant::fromValue(PictureObject()))
+                                 .value<PictureObject>();
+        if (!picture.isNone())
+            label->setPixmap(QPixmap::fromImage(picture.image()));
+        else
+            label->setText(caption);
+        label->setAlignment(alignment(bag.ReadProperty(QStringLiteral("Alignment"), 0).toInt()));
+        if (bag.ReadProperty(QStringLiteral("AutoSize"), false).toBool())
+            label->adjustSize();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(caption);
+    } else if (auto* box = qobject_cast<TextBox*>(w)) {
+        box->setText(bag.ReadProperty(QStringLiteral("Text"), QString()).toString());
+        if (bag.contains(QStringLiteral("ForeColor")))
+            box->setForeColor(toQColor(bag.ReadProperty(QStringLiteral("ForeColor"), 0u).toUInt()));
+    }
+}
+
+} // namespace
+
+QFont withCjkFallback(const QFont& font) {
+    QFont f = font;
+    f.setFamilies({font.family(), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                   QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+                   QStringLiteral("WenQuanYi Zen Hei")});
+    return f;
+}
+
+bool apply(QWidget* window, const QString& name) {
+    const QString path = QStringLiteral(":/layouts/%1.json").arg(name);
+    QStringList problems;
+    const std::optional<StoredLayout> layout = StoredLayout::load(path, &problems);
+    for (const QString& problem : problems)
+        qWarning("%s: %s", qPrintable(path), qPrintable(problem));
+    if (!layout)
+        return false;
+
+    const PropertyBag& props = layout->properties;
+    const QDir base = QFileInfo(path).dir();
+    window->setWindowTitle(props.ReadProperty(QStringLiteral("Caption"), QString()).toString());
+    if (props.ReadProperty(QStringLiteral("BorderStyle"), 2).toInt() == 0)
+        window->setWindowFlag(Qt::FramelessWindowHint);
+    if (props.contains(QStringLiteral("Font")))
+        window->setFont(withCjkFallback(props.ReadProperty(QStringLiteral("Font"), QFont()).value<QFont>()));
+    if (props.contains(QStringLiteral("BackColor")))
+        setBackColor(window, props.ReadProperty(QStringLiteral("BackColor"), 0u).toUInt());
+    const auto background = props.ReadProperty(QStringLiteral("Picture"), QVariant::fromValue(PictureObject()))
+                                .value<PictureObject>();
+    if (!background.isNone()) {
+        QPalette p = window->palette();
+        p.setBrush(QPalette::Window, QPixmap::fromImage(background.image()));
+        window->setPalette(p);
+        window->setAutoFillBackground(true);
+    }
+    if (props.contains(QStringLiteral("Icon")))
+        window->setWindowIcon(iconFromPattern(
+            base.filePath(props.ReadProperty(QStringLiteral("Icon"), QString()).toString())));
+    window->resize(toPixels(props.ReadProperty(QStringLiteral("Width"), 0.0).toDouble()),
+                   toPixels(props.ReadProperty(QStringLiteral("Height"), 0.0).toDouble()));
+
+    QList<std::pair<int, QWidget*>> tabOrder;
+    for (const StoredLayout::Control& c : layout->controls) {
+        QObject* object = window->findChild<QObject*>(c.name);
+        if (!object) {
+            qWarning("%s: no control %s", qPrintable(path), qPrintable(c.name));
+            continue;
+        }
+        if (auto* timer = qobject_cast<Timer*>(object)) {
+            timer->setInterval(c.properties.ReadProperty(QStringLiteral("Interval"), 0).toInt());
+            timer->setEnabled(c.properties.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(object);
+        if (!w)
+            continue; // components without a place on the window
+        applyGeometry(w, c.properties);
+        if (auto* button = qobject_cast<orlobutton*>(w))
+            button->ReadProperties(c.properties);
+        else
+            applyControl(w, c.properties);
+        w->setVisible(c.properties.ReadProperty(QStringLiteral("Visible"), true).toBool());
+        if (c.properties.contains(QStringLiteral("TabIndex")))
+            tabOrder.append({c.properties.ReadProperty(QStringLiteral("TabIndex"), 0).toInt(), w});
+    }
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    return true;
+}
+
+} // namespace WindowLayout

@@ -1,0 +1,19 @@
+#pragma once
+// Reads a window's stored layout from the program's resources and applies it to the window and
+// to the controls it made, found by object name: positions in twips, captions, fonts, colours,
+// pictures, visibility, tab order and timers; every styled button reads its own properties.
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace WindowLayout {
+
+// `name` is the layout's file name without extension ("form1"). False when it cannot be read;
+// the window then keeps what its constructor gave it.
+bool apply(QWidget* window, const QString& name);
+
+// The layout's font with the fallbacks this machine may need for 宋体, Song style first.
+QFont withCjkFallback(const QFont& font);
+
+} // namespace WindowLayout
