@@ -1,0 +1,267 @@
+#pragma once
+// The program's own owner-drawn push button: sixteen looks, caption and picture, an optional
+// check mode, and the events the windows handle (only Click in practice).
+#include <optional>
+
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "ui/button/picture_object.h"
+
+class PropertyBag;
+
+// Booleans are plain bool here and true/false in the stored layout; nothing depends on the
+// bit pattern of True. Colours are 0x00BBGGRR values (see ui/button/system_colors.h).
+class orlobutton final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(orlobutton)
+public:
+    enum ButtonStyleValue : qint32 {
+        Classic3D = 0,
+        SoftEdge = 1,
+        BlueRim = 2,
+        SilverBevel = 3,
+        GlassBlue = 4,
+        DropShadow = 5,
+        ShadedBack = 6,
+        AmberGlow = 7,
+        GlassIce = 8,
+        BlueFrame = 9,
+        GlossBack = 10,
+        FlatRaised = 11,
+        FlatThin = 12,
+        AmberToolbar = 13,
+        PixelCapsule = 14,
+        SideShade = 15,
+    };
+    enum CaptionAlignValue : qint32 { TextLeft = 0, TextCenter = 1, TextRight = 2 };
+    enum PictureAlignValue : qint32 {
+        PictureAtLeft = 0,
+        PictureBeforeText = 1,
+        PictureAtRight = 2,
+        PictureAfterText = 3,
+        PictureCentered = 4,
+        PictureAtTop = 5,
+        PictureOverText = 6,
+        PictureAtBottom = 7,
+        PictureUnderText = 8,
+    };
+    enum PictureSizeValue : qint32 { SizeNatural = 0, Size16 = 1, Size24 = 2, Size32 = 3 };
+    enum StateValue : qint32 { StateNormal = 0, StateHot = 1, StateDown = 2 };
+    // The messages the window hook watches, numbered as the platform numbered them.
+    enum HookMessage : quint32 {
+        WM_ACTIVATE = 0x0006,
+        WM_NCACTIVATE = 0x0086,
+        WM_MOUSEMOVE = 0x0200,
+        WM_MOUSELEAVE = 0x02A3,
+    };
+
+    explicit orlobutton(QWidget* parent = nullptr);
+    ~orlobutton() override;
+
+    // Called by the window hook for the watched messages of the control's own window and of
+    // its containing window, after their own handling.
+    void zSubclass_Proc(bool bBefore, bool& bHandled, qintptr& lReturn, QWidget* lng_hWnd,
+                        quint32 uMsg, qintptr wParam, qintptr lParam);
+    void About();
+
+    quint32 BackColor() const { return mBackColor; }
+    void setBackColor(quint32 New_BackColor);
+    qint32 ButtonStyle() const { return mButtonStyle; }
+    void setButtonStyle(qint32 New_ButtonStyle);
+    QString Caption() const { return mCaption; }
+    void setCaption(const QString& New_Caption);
+    qint32 CaptionAlign() const { return mCaptionAlign; }
+    void setCaptionAlign(qint32 New_CaptionAlign);
+    bool CheckBoxMode() const { return mCheckBoxMode; }
+    void setCheckBoxMode(bool New_CheckBoxMode);
+    bool Enabled() const { return mEnabled; }
+    // Hides QWidget::setEnabled on purpose: the stored value and the widget's flag go together.
+    void setEnabled(bool New_Enabled);
+    // The assigned font; the widget's own font while none has been assigned.
+    QFont Font() const;
+    // Hides QWidget::setFont on purpose, as setEnabled does.
+    void setFont(const QFont& New_Font);
+    quint32 ForeColor() const { return mForeColor; }
+    void setForeColor(quint32 New_ForeColor);
+    bool HandPointer() const { return mHandPointer; }
+    void setHandPointer(bool New_HandPointer);
+    QWidget* hWnd() { return this; }
+    quint32 MaskColor() const { return mMaskColor; }
+    void setMaskColor(quint32 New_MaskColor);
+    PictureObject MouseIcon() const { return mMouseIcon; }
+    void setMouseIcon(const PictureObject& New_Icon);
+    qint16 MousePointer() const { return mMousePointer; }
+    void setMousePointer(qint16 New_Cursor);
+    PictureObject Picture() const { return mPicture; }
+    void setPicture(const PictureObject& New_Picture);
+    qint32 PictureAlign() const { return mPictureAlign; }
+    void setPictureAlign(qint32 New_PictureAlign);
+    qint32 PictureSize() const { return mPictureSize; }
+    void setPictureSize(qint32 New_Size);
+    PictureObject PictureHover() const { return mPictureHover; }
+    void setPictureHover(const PictureObject& New_PictureHover);
+    bool ShowFocusRect() const { return mShowFocusRect; }
+    void setShowFocusRect(bool New_ShowFocusRect);
+    bool UseMaskColor() const { return mUseMaskColor; }
+    void setUseMaskColor(bool New_UseMaskColor);
+    bool Value() const { return mValue; }
+    void setValue(bool New_Value);
+
+    // The base surface's access-key string, derived from the caption.
+    QString AccessKeys() const { return mAccessKeys; }
+    // The look currently drawn.
+    qint32 state() const { return mState; }
+
+    // The stored layout: a newly placed control, a control loaded with its window, saving.
+    void InitProperties();
+    void ReadProperties(const PropertyBag& PropBag);
+    void WriteProperties(PropertyBag& PropBag) const;
+
+    // Ambient values of the container. DisplayName is the object name and Font the parent's.
+    void AmbientChanged(const QString& PropertyName);
+    // The container marks its default button; the control redraws as one.
+    void setDisplayAsDefault(bool displayAsDefault);
+    // False while a layout is designed rather than run; read when the layout is read.
+    void setUserMode(bool userMode) { mUserMode = userMode; }
+
+    // Resolves a colour through this control's palette.
+    quint32 ResolveColor(quint32 color) const;
+
+signals:
+    void PropertyChanged(const QString& PropertyName);
+
+    void Click();
+    void DblClick();
+    void MouseEnter();
+    void MouseLeave();
+    void MouseMove(qint16 Button, qint16 Shift, float X, float Y);
+    void MouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    void MouseDown(qint16 Button, qint16 Shift, float X, float Y);
+    void KeyDown(qint16 KeyCode, qint16 Shift);
+    void KeyUp(qint16 KeyCode, qint16 Shift);
+    // Declared for completeness; the control never raises it.
+    void KeyPress(qint16 KeyAcsii);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    friend class OrlobuttonProbe;
+
+    struct HookEntry {
+        QPointer<QWidget> window;
+        QList<quint32> after;
+    };
+
+    void notify(const QString& name) { emit PropertyChanged(name); }
+    void mFont_FontChanged(const QString& PropertyName);
+    void ApplyStyleDefaults();
+    void UpdateAccessKey();
+    void RepaintButton();
+    void ApplyButtonRegion();
+    void UserControl_Resize();
+
+    void UserControl_MouseDown(qint16 Button, qint16 Shift, float X, float Y);
+    void UserControl_MouseMove(qint16 Button, qint16 Shift, float X, float Y);
+    void UserControl_MouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    void UserControl_DblClick();
+    void UserControl_KeyDown(qint16 KeyCode, qint16 Shift);
+    void UserControl_KeyUp(qint16 KeyCode, qint16 Shift);
+    void UserControl_AccessKeyPress(qint16 KeyAscii);
+    void UserControl_GotFocus();
+    void UserControl_LostFocus();
+
+    void startRunTime();
+    void setHandCursorIfWanted();
+    void applyMousePointer();
+    bool pointerOverOwnWindow(QPointF position) const;
+    void TrackLeave(QWidget* window);
+    void leaveNotice();
+    void moveFocus(bool next);
+    QFont ambientFont() const;
+
+    int HookWindow(QWidget* window);
+    void WatchMessage(QWidget* window, quint32 uMsg);
+    void UnhookWindow(QWidget* window);
+    void UnhookAll();
+    void deliverHooked(QWidget* window, quint32 uMsg, qintptr wParam);
+
+    // Stored property values.
+    quint32 mBackColor = 0;
+    qint32 mButtonStyle = 0;
+    QString mCaption;
+    qint32 mCaptionAlign = 0;
+    bool mCheckBoxMode = false;
+    bool mEnabled = true;
+    quint32 mForeColor = 0;
+    bool mHandPointer = false;
+    quint32 mMaskColor = 0;
+    qint32 mPictureAlign = 0;
+    qint32 mPictureSize = 0;
+    bool mShowFocusRect = false;
+    bool mUseMaskColor = false;
+    bool mValue = false;
+
+    // The base surface's own pointer and access keys.
+    qint16 mMousePointer = 0;
+    PictureObject mMouseIcon;
+    QString mAccessKeys;
+    int mAccessKeyShortcut = 0;
+
+    // Ambient values the container supplies.
+    bool mAmbientDisplayAsDefault = false;
+    bool mUserMode = true;
+
+    std::optional<QFont> mFont;
+    PictureObject mPicture;
+    PictureObject mPictureHover;
+    qint32 mPicWidth = 0;
+    qint32 mPicHeight = 0;
+    qint32 mState = StateNormal;
+    bool mLeftDown = false;
+    bool mMouseOver = false;
+    bool mHasFocus = false;
+    bool mSpaceDown = false;
+    bool mIsDefault = false;
+    bool mParentActive = false;
+    std::optional<QCursor> mHandCursor;
+    QPointer<QWidget> mParentHwnd;
+    bool mIsNT = true;
+    QRect mCaptionRect;
+    QRect mFaceRect;
+    qint16 mLastButton = 0;
+    qint16 mLastShift = 0;
+    float mLastX = 0;
+    float mLastY = 0;
+    qint32 mHeight = 0;
+    qint32 mWidth = 0;
+    bool mTrackAvailable = false;
+    bool mTrackInUser32 = false;
+    QList<HookEntry> HookTable;
+
+    // Qt delivers a double click after a press of its own; the press already ran MouseDown.
+    bool mPressSinceRelease = false;
+    // The one-shot leave notice asked for by TrackLeave.
+    bool mLeaveArmed = false;
+    bool mShowingHand = false;
+    // What the control looks like; paintEvent only shows it.
+    QImage mImage;
+};
