@@ -1,7 +1,98 @@
 #include "web_browser.h"
 
-WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {}
+#include <QLabel>
+#include <QPluginLoader>
+#include <QResizeEvent>
+#include <QStringList>
 
-void WebBrowser::Navigate(const QString& address) { mLocation = address; }
+#include "platform/twips.h"
 
-QString WebBrowser::LocationURL() const { return mLocation; }
+namespace {
+
+BrowserPlugin* browserPlugin() {
+    const QStringList dirs{QStringLiteral(TAMSEL_PLUGIN_BUILD_DIR),
+                           QStringLiteral(TAMSEL_PLUGIN_INSTALL_DIR)};
+    for (const QString& dir : dirs) {
+        // Never unloaded: the controls' code must stay mapped while they live.
+        QPluginLoader loader(dir + QStringLiteral("/tamsel_webengine"));
+        if (auto* plugin = qobject_cast<BrowserPlugin*>(loader.instance()))
+            return plugin;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
+    static BrowserPlugin* const plugin = browserPlugin();
+    if (plugin)
+        mControl = plugin->createBrowser(this, this);
+    if (mControl) {
+        mControl->widget()->setGeometry(rect());
+        return;
+    }
+    mMessage = new QLabel(QStringLiteral("无法加载浏览器组件"), this);
+    mMessage->setAlignment(Qt::AlignCenter);
+}
+
+// The real control reports to this object while it lives, so it goes first.
+WebBrowser::~WebBrowser() {
+    mControl.reset();
+}
+
+void WebBrowser::Navigate(const QString& address) {
+    if (mControl)
+        mControl->navigate(address);
+    else
+        mLocation = address;
+}
+
+QString WebBrowser::LocationURL() const {
+    return mControl ? mControl->locationUrl() : mLocation;
+}
+
+QString WebBrowser::LocationName() const {
+    return mControl ? mControl->locationName() : QString();
+}
+
+void WebBrowser::setSilent(bool silent) {
+    mSilent = silent;
+    if (mControl)
+        mControl->setSilent(silent);
+}
+
+int WebBrowser::Width() const {
+    return static_cast<int>(toTwips(width()));
+}
+
+void WebBrowser::setWidth(int twips) {
+    if (twips >= 0)
+        resize(toPixels(twips), height());
+}
+
+int WebBrowser::Height() const {
+    return static_cast<int>(toTwips(height()));
+}
+
+void WebBrowser::setHeight(int twips) {
+    if (twips >= 0)
+        resize(width(), toPixels(twips));
+}
+
+QObject* WebBrowser::Object() const {
+    return mControl ? mControl->object() : nullptr;
+}
+
+void WebBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QWidget* inner = mControl ? mControl->widget() : mMessage;
+    inner->setGeometry(rect());
+}
+
+void WebBrowser::browserNewWindow(QObject** object, bool* cancel) {
+    emit NewWindow2(object, cancel);
+}
+
+void WebBrowser::browserDocumentComplete(const QString& url) {
+    emit DocumentComplete(url);
+}

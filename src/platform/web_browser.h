@@ -1,18 +1,58 @@
 #pragma once
-// The browser control the windows hold. The engine behind it is a plugin loaded on first use,
-// so a program that never searches never maps a browser engine.
+// The browser control the windows hold. The engine behind it is a plugin loaded when the first
+// control is made, so a program that never browses never maps a browser engine.
+#include <memory>
+
 #include <QString>
 #include <QWidget>
 
-class WebBrowser final : public QWidget {
+#include "platform/browser_plugin.h"
+
+class QLabel;
+
+class WebBrowser final : public QWidget, private BrowserEvents {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebBrowser)
+
 public:
     explicit WebBrowser(QWidget* parent = nullptr);
+    ~WebBrowser() override;
 
+    // Starts loading address; the load goes on after the call returns.
     void Navigate(const QString& address);
+    // The full address of the page shown.
     QString LocationURL() const;
+    // The title of the page shown; empty while it has none.
+    QString LocationName() const;
+    // While set, the engine shows no dialog of its own (script alerts, questions and the like).
+    bool Silent() const { return mSilent; }
+    void setSilent(bool silent);
+    // Size in twips; a negative size is ignored.
+    int Width() const;
+    void setWidth(int twips);
+    int Height() const;
+    void setHeight(int twips);
+    // The engine's own object, the answer to another control's NewWindow2; null without an
+    // engine.
+    QObject* Object() const;
+
+signals:
+    // A page asks for a new window: set *ppDisp to another control's Object() to show the page
+    // there, or *Cancel to true to refuse. Handled with a direct connection only.
+    void NewWindow2(QObject** ppDisp, bool* Cancel);
+    // The page of URL has finished loading, or failed to.
+    void DocumentComplete(const QString& URL);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void browserNewWindow(QObject** object, bool* cancel) override;
+    void browserDocumentComplete(const QString& url) override;
+
+    bool mSilent = false;
+    // Without an engine the control shows a note and remembers the address it was sent to.
     QString mLocation;
+    QLabel* mMessage = nullptr;
+    std::unique_ptr<BrowserControl> mControl;
 };
