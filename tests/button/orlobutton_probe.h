@@ -35,14 +35,14 @@ inline void recordEvents(orlobutton* button, QStringList& log) {
     QObject::connect(button, &B::MouseMove, button, [add] { add(QStringLiteral("MouseMove")); });
     QObject::connect(button, &B::MouseUp, button, [add] { add(QStringLiteral("MouseUp")); });
     QObject::connect(button, &B::MouseDown, button, [add] { add(QStringLiteral("MouseDown")); });
-    QObject::connect(button, &B::KeyDown, button, [add](qint16 code, qint16) {
-        add(QStringLiteral("KeyDown(%1)").arg(code));
-    });
-    QObject::connect(button, &B::KeyUp, button, [add](qint16 code, qint16) {
-        add(QStringLiteral("KeyUp(%1)").arg(code));
-    });
+    QObject::connect(button, &B::KeyDown, button,
+                     [add](qint16 code, qint16) { add(QStringLiteral("KeyDown(%1)").arg(code)); });
+    QObject::connect(button, &B::KeyUp, button,
+                     [add](qint16 code, qint16) { add(QStringLiteral("KeyUp(%1)").arg(code)); });
     QObject::connect(button, &B::KeyPress, button, [add] { add(QStringLiteral("KeyPress")); });
 }
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

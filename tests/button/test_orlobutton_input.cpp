@@ -101,32 +101,41 @@ protected:
         }
     }
 
-    const Step hoverIn{"hover in", [](ButtonInput& t, orlobutton*) { t.hoverTo(inside); },
-                       {u"MouseMove"_s, u"MouseEnter"_s}, Hot};
-    const Step hoverOn{"hover on", [](ButtonInput& t, orlobutton*) { t.hoverTo(inside2); },
-                       {u"MouseMove"_s}, Hot};
-    const Step hoverOut{"hover out", [](ButtonInput& t, orlobutton*) { t.hoverAway(); },
-                        {u"MouseLeave"_s}, Normal};
-    const Step press{"press",
-                     [](ButtonInput&, orlobutton* b) { QTest::mousePress(b, Qt::LeftButton, {}, inside); },
-                     {u"MouseDown"_s}, Down};
+    const Step hoverIn{"hover in",
+                       [](ButtonInput& t, orlobutton*) { t.hoverTo(inside); },
+                       {u"MouseMove"_s, u"MouseEnter"_s},
+                       Hot};
+    const Step hoverOn{
+        "hover on", [](ButtonInput& t, orlobutton*) { t.hoverTo(inside2); }, {u"MouseMove"_s}, Hot};
+    const Step hoverOut{
+        "hover out", [](ButtonInput& t, orlobutton*) { t.hoverAway(); }, {u"MouseLeave"_s}, Normal};
+    const Step press{
+        "press",
+        [](ButtonInput&, orlobutton* b) { QTest::mousePress(b, Qt::LeftButton, {}, inside); },
+        {u"MouseDown"_s},
+        Down};
 };
 
 TEST_F(ButtonSequences, HoverAndClick) {
     load();
-    run({hoverIn, hoverOn, press,
+    run({hoverIn,
+         hoverOn,
+         press,
          {"release inside",
           [](ButtonInput&, orlobutton* b) { QTest::mouseRelease(b, Qt::LeftButton, {}, inside); },
-          {u"Click"_s, u"MouseUp"_s}, Down},
-         {"next move", [](ButtonInput& t, orlobutton*) { t.hoverTo(inside); }, {u"MouseMove"_s},
+          {u"Click"_s, u"MouseUp"_s},
+          Down},
+         {"next move",
+          [](ButtonInput& t, orlobutton*) { t.hoverTo(inside); },
+          {u"MouseMove"_s},
           Hot},
          hoverOut});
 }
 
 TEST_F(ButtonSequences, DoubleClickGivesTwoClicks) {
     load();
-    const QStringList twoClicks{u"MouseDown"_s, u"Click"_s,    u"MouseUp"_s, u"MouseDown"_s,
-                                u"DblClick"_s,  u"Click"_s,    u"MouseUp"_s};
+    const QStringList twoClicks{u"MouseDown"_s, u"Click"_s, u"MouseUp"_s, u"MouseDown"_s,
+                                u"DblClick"_s,  u"Click"_s, u"MouseUp"_s};
     // Qt sends press, release, press, double click, release; a bare double-click event
     // without its press gives the same events.
     run({hoverIn,
@@ -151,7 +160,8 @@ TEST_F(ButtonSequences, DoubleClickGivesTwoClicks) {
               QTest::mouseDClick(b, Qt::RightButton, {}, inside);
               QTest::mouseRelease(b, Qt::RightButton, {}, inside);
           },
-          {u"MouseUp"_s, u"MouseUp"_s}, Down}});
+          {u"MouseUp"_s, u"MouseUp"_s},
+          Down}});
 }
 
 TEST_F(ButtonSequences, DragOutAndBackIn) {
@@ -160,67 +170,96 @@ TEST_F(ButtonSequences, DragOutAndBackIn) {
     load(bag);
     const Step dragOut{"drag out",
                        [](ButtonInput&, orlobutton* b) { QTest::mouseMove(b, outside); },
-                       {u"MouseLeave"_s, u"MouseMove"_s, u"MouseLeave"_s}, Normal};
-    run({hoverIn, press, dragOut,
+                       {u"MouseLeave"_s, u"MouseMove"_s, u"MouseLeave"_s},
+                       Normal};
+    run({hoverIn,
+         press,
+         dragOut,
          {"release outside",
           [](ButtonInput&, orlobutton* b) { QTest::mouseRelease(b, Qt::LeftButton, {}, outside); },
-          {u"MouseUp"_s}, Normal}});
+          {u"MouseUp"_s},
+          Normal}});
     EXPECT_FALSE(button->Value());
 
     run({{"pointer away", [](ButtonInput& t, orlobutton*) { t.hoverAway(); }, {}, Normal},
-         hoverIn, press, dragOut,
-         {"first move back in", [](ButtonInput&, orlobutton* b) { QTest::mouseMove(b, inside); },
-          {u"MouseMove"_s, u"MouseEnter"_s}, Hot},
-         {"next move", [](ButtonInput&, orlobutton* b) { QTest::mouseMove(b, inside2); },
-          {u"MouseMove"_s}, Down},
+         hoverIn,
+         press,
+         dragOut,
+         {"first move back in",
+          [](ButtonInput&, orlobutton* b) { QTest::mouseMove(b, inside); },
+          {u"MouseMove"_s, u"MouseEnter"_s},
+          Hot},
+         {"next move",
+          [](ButtonInput&, orlobutton* b) { QTest::mouseMove(b, inside2); },
+          {u"MouseMove"_s},
+          Down},
          {"release inside",
           [](ButtonInput&, orlobutton* b) { QTest::mouseRelease(b, Qt::LeftButton, {}, inside2); },
-          {u"Click"_s, u"MouseUp"_s}, Down}});
+          {u"Click"_s, u"MouseUp"_s},
+          Down}});
     EXPECT_TRUE(button->Value());
 }
 
 TEST_F(ButtonSequences, Keys) {
     load();
     button->setFocus();
-    run({{"Enter down", [](ButtonInput&, orlobutton* b) { QTest::keyPress(b, Qt::Key_Return); },
-          {u"Click"_s, u"KeyDown(13)"_s}, Normal},
-         {"Enter up", [](ButtonInput&, orlobutton* b) { QTest::keyRelease(b, Qt::Key_Return); },
-          {}, Normal},
-         {"space down", [](ButtonInput&, orlobutton* b) { QTest::keyPress(b, Qt::Key_Space); },
-          {u"KeyDown(32)"_s}, Down},
+    run({{"Enter down",
+          [](ButtonInput&, orlobutton* b) { QTest::keyPress(b, Qt::Key_Return); },
+          {u"Click"_s, u"KeyDown(13)"_s},
+          Normal},
+         {"Enter up",
+          [](ButtonInput&, orlobutton* b) { QTest::keyRelease(b, Qt::Key_Return); },
+          {},
+          Normal},
+         {"space down",
+          [](ButtonInput&, orlobutton* b) { QTest::keyPress(b, Qt::Key_Space); },
+          {u"KeyDown(32)"_s},
+          Down},
          {"space up, pointer away",
           [](ButtonInput&, orlobutton* b) { QTest::keyRelease(b, Qt::Key_Space); },
-          {u"Click"_s, u"KeyUp(32)"_s}, Normal},
+          {u"Click"_s, u"KeyUp(32)"_s},
+          Normal},
          {"Alt+space",
           [](ButtonInput&, orlobutton* b) { QTest::keyClick(b, Qt::Key_Space, Qt::AltModifier); },
-          {u"KeyDown(18)"_s}, Normal},
-         {"letter", [](ButtonInput&, orlobutton* b) { QTest::keyClick(b, Qt::Key_Q); },
-          {u"KeyDown(81)"_s}, Normal},
+          {u"KeyDown(18)"_s},
+          Normal},
+         {"letter",
+          [](ButtonInput&, orlobutton* b) { QTest::keyClick(b, Qt::Key_Q); },
+          {u"KeyDown(81)"_s},
+          Normal},
          hoverIn,
          {"space down over the button",
           [](ButtonInput&, orlobutton* b) { QTest::keyPress(b, Qt::Key_Space); },
-          {u"KeyDown(32)"_s}, Down},
-         {"leave while space is held", [](ButtonInput& t, orlobutton*) { t.hoverAway(); }, {},
+          {u"KeyDown(32)"_s},
           Down},
-         {"space up", [](ButtonInput&, orlobutton* b) { QTest::keyRelease(b, Qt::Key_Space); },
-          {u"Click"_s, u"KeyUp(32)"_s}, Normal},
+         {"leave while space is held",
+          [](ButtonInput& t, orlobutton*) { t.hoverAway(); },
+          {},
+          Down},
+         {"space up",
+          [](ButtonInput&, orlobutton* b) { QTest::keyRelease(b, Qt::Key_Space); },
+          {u"Click"_s, u"KeyUp(32)"_s},
+          Normal},
          hoverIn,
          {"space up over the button",
           [](ButtonInput&, orlobutton* b) {
               QTest::keyPress(b, Qt::Key_Space);
               QTest::keyRelease(b, Qt::Key_Space);
           },
-          {u"KeyDown(32)"_s, u"Click"_s, u"KeyUp(32)"_s}, Hot},
+          {u"KeyDown(32)"_s, u"Click"_s, u"KeyUp(32)"_s},
+          Hot},
          {"space up with the left button held",
           [](ButtonInput&, orlobutton* b) {
               QTest::mousePress(b, Qt::LeftButton, {}, inside);
               QTest::keyPress(b, Qt::Key_Space);
               QTest::keyRelease(b, Qt::Key_Space);
           },
-          {u"MouseDown"_s, u"KeyDown(32)"_s, u"KeyUp(32)"_s}, Down},
+          {u"MouseDown"_s, u"KeyDown(32)"_s, u"KeyUp(32)"_s},
+          Down},
          {"then the left button",
           [](ButtonInput&, orlobutton* b) { QTest::mouseRelease(b, Qt::LeftButton, {}, inside); },
-          {u"Click"_s, u"MouseUp"_s}, Down}});
+          {u"Click"_s, u"MouseUp"_s},
+          Down}});
 }
 
 TEST_F(ButtonSequences, HeldSpaceInCheckModeTogglesOnEveryRepeat) {
@@ -247,7 +286,9 @@ TEST_F(ButtonInput, ArrowKeysMoveTheFocusAndStillRaiseKeyDown) {
     const struct {
         Qt::Key key;
         QWidget* focus;
-    } cases[] = {{Qt::Key_Right, after}, {Qt::Key_Down, after}, {Qt::Key_Left, before},
+    } cases[] = {{Qt::Key_Right, after},
+                 {Qt::Key_Down, after},
+                 {Qt::Key_Left, before},
                  {Qt::Key_Up, before}};
     activate(form);
     for (const auto& c : cases) {
@@ -267,10 +308,10 @@ TEST_F(ButtonInput, AccessKeys) {
         QString caption;
         QString key;
     } cases[] = {
-        {u"&Save"_s, u"s"_s},     {u"E&xit"_s, u"x"_s}, {u"Save && Exit"_s, u""_s},
-        {u"&"_s, u""_s},          {u"&&&x"_s, u"x"_s},  {u"&&"_s, u""_s},
-        {u"&&&"_s, u""_s},        {u"&&&&x"_s, u""_s},  {u"a && &B"_s, u"b"_s},
-        {u"Tail&"_s, u""_s},      {u"X"_s, u""_s},      {u"普通&下载"_s, u"下"_s},
+        {u"&Save"_s, u"s"_s}, {u"E&xit"_s, u"x"_s}, {u"Save && Exit"_s, u""_s},
+        {u"&"_s, u""_s},      {u"&&&x"_s, u"x"_s},  {u"&&"_s, u""_s},
+        {u"&&&"_s, u""_s},    {u"&&&&x"_s, u""_s},  {u"a && &B"_s, u"b"_s},
+        {u"Tail&"_s, u""_s},  {u"X"_s, u""_s},      {u"普通&下载"_s, u"下"_s},
     };
     load();
     activate(form);

@@ -65,21 +65,24 @@ TEST_F(ButtonModel, SettersAnnounceWhatTheyChange) {
         {"ButtonStyle", [](orlobutton& b) { b.setButtonStyle(7); }, {u"ButtonStyle"_s}},
         {"Caption", [](orlobutton& b) { b.setCaption(u"&Go"_s); }, {u"Caption"_s}},
         {"CaptionAlign", [](orlobutton& b) { b.setCaptionAlign(0); }, {u"CaptionAlign"_s}},
-        {"CheckBoxMode", [](orlobutton& b) { b.setCheckBoxMode(true); },
+        {"CheckBoxMode",
+         [](orlobutton& b) { b.setCheckBoxMode(true); },
          {u"Value"_s, u"CheckBoxMode"_s}},
         {"Enabled", [](orlobutton& b) { b.setEnabled(false); }, {u"Enabled"_s}},
         {"Font", [](orlobutton& b) { b.setFont(QFont(u"Serif"_s)); }, {u"Font"_s, u"Font"_s}},
         {"ForeColor", [](orlobutton& b) { b.setForeColor(0xFF); }, {u"ForeColor"_s}},
         {"HandPointer", [](orlobutton& b) { b.setHandPointer(true); }, {u"HandPointer"_s}},
         {"MaskColor", [](orlobutton& b) { b.setMaskColor(0); }, {u"MaskColor"_s}},
-        {"MouseIcon", [](orlobutton& b) { b.setMouseIcon(picture(PictureObject::Icon)); },
+        {"MouseIcon",
+         [](orlobutton& b) { b.setMouseIcon(picture(PictureObject::Icon)); },
          {u"MouseIcon"_s}},
         {"MousePointer", [](orlobutton& b) { b.setMousePointer(2); }, {u"MousePointer"_s}},
         {"Picture", [](orlobutton& b) { b.setPicture(picture()); }, {u"Picture"_s}},
         {"Picture none", [](orlobutton& b) { b.setPicture({}); }, {}},
         {"PictureAlign", [](orlobutton& b) { b.setPictureAlign(4); }, {u"PictureAlign"_s}},
         {"PictureSize", [](orlobutton& b) { b.setPictureSize(2); }, {u"PictureSize"_s}},
-        {"PictureHover", [](orlobutton& b) { b.setPictureHover(picture()); },
+        {"PictureHover",
+         [](orlobutton& b) { b.setPictureHover(picture()); },
          {u"Picture"_s, u"PictureHover"_s}},
         {"ShowFocusRect", [](orlobutton& b) { b.setShowFocusRect(false); }, {u"ShowFocusRect"_s}},
         {"UseMaskColor", [](orlobutton& b) { b.setUseMaskColor(true); }, {u"UseMaskColor"_s}},
@@ -253,12 +256,12 @@ TEST_F(ButtonModel, WritingALayout) {
     button->setCaptionAlign(2);
 
     const PropertyBag bag = written();
-    EXPECT_EQ(bag.keys(), (QStringList{u"buttonstyle"_s, u"showfocusrect"_s, u"enabled"_s,
-                                       u"font"_s, u"backcolor"_s, u"caption"_s, u"forecolor"_s,
-                                       u"checkboxmode"_s, u"value"_s, u"mousepointer"_s,
-                                       u"handpointer"_s, u"mouseicon"_s, u"picture"_s,
-                                       u"picturehover"_s, u"picturealign"_s, u"picturesize"_s,
-                                       u"usemaskcolor"_s, u"maskcolor"_s, u"captionalign"_s}));
+    EXPECT_EQ(bag.keys(),
+              (QStringList{u"buttonstyle"_s, u"showfocusrect"_s, u"enabled"_s, u"font"_s,
+                           u"backcolor"_s, u"caption"_s, u"forecolor"_s, u"checkboxmode"_s,
+                           u"value"_s, u"mousepointer"_s, u"handpointer"_s, u"mouseicon"_s,
+                           u"picture"_s, u"picturehover"_s, u"picturealign"_s, u"picturesize"_s,
+                           u"usemaskcolor"_s, u"maskcolor"_s, u"captionalign"_s}));
 
     orlobutton loaded(&form);
     loaded.ReadProperties(bag);
@@ -295,14 +298,14 @@ TEST(SystemColors, ResolveThroughThePalette) {
         quint32 color;
         quint32 resolved;
     } cases[] = {
-        {0x8000000F, rgb(10, 20, 30)},     {0x80000012, rgb(40, 50, 60)},
-        {0x80000011, rgb(128, 128, 129)},  {0x80000014, rgb(250, 251, 252)},
-        {0x80000010, rgb(100, 101, 102)},  {0x80000015, rgb(1, 2, 3)},
-        {0x80000016, rgb(200, 201, 202)},  {0x8000000D, rgb(0, 0, 128)},
-        {0x8000000E, rgb(255, 255, 254)},  {0x80000005, rgb(255, 255, 253)},
-        {0x80000008, rgb(5, 6, 7)},        {0x00E7EBEC, 0x00E7EBEC},
-        {0x80000019, 0xFFFFFFFF},          {0x80000063, 0xFFFFFFFF},
-        {0x01000005, 0xFFFFFFFF},          {0xFFFFFFFF, 0xFFFFFFFF},
+        {0x8000000F, rgb(10, 20, 30)},    {0x80000012, rgb(40, 50, 60)},
+        {0x80000011, rgb(128, 128, 129)}, {0x80000014, rgb(250, 251, 252)},
+        {0x80000010, rgb(100, 101, 102)}, {0x80000015, rgb(1, 2, 3)},
+        {0x80000016, rgb(200, 201, 202)}, {0x8000000D, rgb(0, 0, 128)},
+        {0x8000000E, rgb(255, 255, 254)}, {0x80000005, rgb(255, 255, 253)},
+        {0x80000008, rgb(5, 6, 7)},       {0x00E7EBEC, 0x00E7EBEC},
+        {0x80000019, 0xFFFFFFFF},         {0x80000063, 0xFFFFFFFF},
+        {0x01000005, 0xFFFFFFFF},         {0xFFFFFFFF, 0xFFFFFFFF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemColors::ResolveColor(c.color, palette), c.resolved) << std::hex << c.color;

@@ -78,7 +78,7 @@ TEST(StoredLayout, EveryValueFormSurvivesAFile) {
         {u"Enabled"_s, false},
         {u"ButtonStyle"_s, 7},
         {u"Ratio"_s, 0.25},
-        {u"Caption"_s, u"普通下载 \"quoted\""_s},
+        {u"Caption"_s, u"普通下载 \"a, b: c\" \\"_s},
         {u"BackColor"_s, 0x00C0FFC0u},
         {u"ForeColor"_s, 0x80000012u},
         {u"Unresolved"_s, 0xFFFFFFFFu},
@@ -100,12 +100,13 @@ TEST(StoredLayout, EveryValueFormSurvivesAFile) {
 
     // One value per line; pictures with a file are named relative to the layout.
     const QByteArray text = readAll(path);
-    EXPECT_TRUE(text.contains("\n                \"backcolor\": {\"rgb\":[192,255,192]},\n"));
-    EXPECT_TRUE(text.contains("\"forecolor\": {\"color\":\"0x80000012\"}"));
-    EXPECT_TRUE(text.contains("\"picture\": {\"bitmap\":\"assets/face.png\"}"));
-    EXPECT_TRUE(text.contains("\"mouseicon\": {\"icon\":\"assets/mark.ico\"}"));
-    EXPECT_TRUE(text.contains("\"picturehover\": {\"bitmap\":\"data:image/png;base64,"));
-    EXPECT_TRUE(text.contains("\"charset\":134"));
+    EXPECT_TRUE(text.contains("\n                \"backcolor\": {\"rgb\": [192, 255, 192]},\n"));
+    EXPECT_TRUE(text.contains("\"forecolor\": {\"color\": \"0x80000012\"}"));
+    EXPECT_TRUE(text.contains("\"picture\": {\"bitmap\": \"assets/face.png\"}"));
+    EXPECT_TRUE(text.contains("\"mouseicon\": {\"icon\": \"assets/mark.ico\"}"));
+    EXPECT_TRUE(text.contains("\"picturehover\": {\"bitmap\": \"data:image/png;base64,"));
+    EXPECT_TRUE(text.contains("\"charset\": 134"));
+    EXPECT_TRUE(text.contains(R"("caption": "普通下载 \"a, b: c\" \\")"));
 
     QStringList problems;
     const auto loaded = StoredLayout::load(path, &problems);
@@ -134,8 +135,10 @@ TEST(StoredLayout, BadFilesAreReportedAndNeverOverwritten) {
     const struct {
         const char* name;
         QByteArray content;
-    } broken[] = {{"empty", ""}, {"truncated", "{\"window\": \"Form1\", \"controls\": ["},
-                  {"array", "[1, 2]"}, {"binary", QByteArray("\x00\xff\xfe{", 4)}};
+    } broken[] = {{"empty", ""},
+                  {"truncated", "{\"window\": \"Form1\", \"controls\": ["},
+                  {"array", "[1, 2]"},
+                  {"binary", QByteArray("\x00\xff\xfe{", 4)}};
     for (const auto& b : broken) {
         const QString path = dir.filePath(QString::fromLatin1(b.name));
         QFile file(path);

@@ -36,7 +36,9 @@ QString accessKeyOf(const QString& caption) {
     return caption.at(b + 1).toLower();
 }
 
-QVariant pictureVariant(const PictureObject& picture) { return QVariant::fromValue(picture); }
+QVariant pictureVariant(const PictureObject& picture) {
+    return QVariant::fromValue(picture);
+}
 
 } // namespace
 
@@ -108,7 +110,9 @@ void orlobutton::setEnabled(bool New_Enabled) {
     notify(u"Enabled"_s);
 }
 
-QFont orlobutton::Font() const { return mFont.value_or(QWidget::font()); }
+QFont orlobutton::Font() const {
+    return mFont.value_or(QWidget::font());
+}
 
 void orlobutton::setFont(const QFont& New_Font) {
     mFont = New_Font;
@@ -274,7 +278,8 @@ void orlobutton::UpdateAccessKey() {
     mAccessKeyShortcut = 0;
     if (!mAccessKeys.isEmpty()) {
         const int key = mAccessKeys.at(0).toUpper().unicode();
-        mAccessKeyShortcut = grabShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key))));
+        mAccessKeyShortcut =
+            grabShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key))));
     }
 }
 

@@ -70,10 +70,10 @@ qint16 keyCode(const QKeyEvent* e) {
 // The platform's pointer kinds; 0 and unknown kinds leave the default pointer.
 std::optional<Qt::CursorShape> pointerShape(qint16 kind) {
     static constexpr Qt::CursorShape shapes[] = {
-        Qt::ArrowCursor,     Qt::ArrowCursor,     Qt::CrossCursor,    Qt::IBeamCursor,
-        Qt::ArrowCursor,     Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::UpArrowCursor,  Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,      Qt::WhatsThisCursor, Qt::SizeAllCursor,
+        Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
+        Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
+        Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
     };
     if (kind < 1 || kind >= qint16(std::size(shapes)))
         return std::nullopt;
@@ -125,9 +125,13 @@ void orlobutton::keyReleaseEvent(QKeyEvent* e) {
     UserControl_KeyUp(keyCode(e), qint16(vbShift(e->modifiers())));
 }
 
-void orlobutton::focusInEvent(QFocusEvent*) { UserControl_GotFocus(); }
+void orlobutton::focusInEvent(QFocusEvent*) {
+    UserControl_GotFocus();
+}
 
-void orlobutton::focusOutEvent(QFocusEvent*) { UserControl_LostFocus(); }
+void orlobutton::focusOutEvent(QFocusEvent*) {
+    UserControl_LostFocus();
+}
 
 bool orlobutton::event(QEvent* e) {
     switch (e->type()) {

@@ -13,7 +13,9 @@ void orlobutton::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, mImage);
 }
 
-void orlobutton::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
+void orlobutton::resizeEvent(QResizeEvent*) {
+    UserControl_Resize();
+}
 
 void orlobutton::UserControl_Resize() {
     ApplyButtonRegion();
@@ -21,7 +23,9 @@ void orlobutton::UserControl_Resize() {
 }
 
 // Every look drawn so far is rectangular.
-void orlobutton::ApplyButtonRegion() { clearMask(); }
+void orlobutton::ApplyButtonRegion() {
+    clearMask();
+}
 
 void orlobutton::RepaintButton() {
     // The base surface's own back colour is the system button face; the faces cover it.
@@ -41,8 +45,8 @@ void orlobutton::RepaintButton() {
     if (mButtonStyle >= Classic3D && mButtonStyle <= SideShade) {
         const bool pressed = mState == StateDown || (mCheckBoxMode && mValue);
         painter.fillRect(mFaceRect, toQColor(ResolveColor(mBackColor)));
-        painter.setPen(toQColor(ResolveColor(pressed ? SystemColors::DarkShadow3D
-                                                     : SystemColors::ButtonShadow)));
+        painter.setPen(toQColor(
+            ResolveColor(pressed ? SystemColors::DarkShadow3D : SystemColors::ButtonShadow)));
         painter.drawRect(mFaceRect.adjusted(0, 0, -1, -1));
     }
     painter.setFont(QWidget::font());

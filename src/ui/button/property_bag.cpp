@@ -27,10 +27,10 @@ int charsetOf(const QString& family) {
 QJsonValue fontToJson(const QFont& font) {
     const double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     return QJsonObject{{u"font"_s, QJsonObject{{u"name"_s, font.family()},
-                                                {u"size"_s, size},
-                                                {u"bold"_s, font.bold()},
-                                                {u"italic"_s, font.italic()},
-                                                {u"charset"_s, charsetOf(font.family())}}}};
+                                               {u"size"_s, size},
+                                               {u"bold"_s, font.bold()},
+                                               {u"italic"_s, font.italic()},
+                                               {u"charset"_s, charsetOf(font.family())}}}};
 }
 
 std::optional<QFont> fontFromJson(const QJsonValue& value) {
@@ -49,7 +49,7 @@ std::optional<QFont> fontFromJson(const QJsonValue& value) {
 QJsonValue colorToJson(quint32 color) {
     if ((color & 0xFF000000u) == 0)
         return QJsonObject{{u"rgb"_s, QJsonArray{int(color & 0xFF), int((color >> 8) & 0xFF),
-                                                  int((color >> 16) & 0xFF)}}};
+                                                 int((color >> 16) & 0xFF)}}};
     return QJsonObject{
         {u"color"_s, u"0x"_s + QString::number(color, 16).toUpper().rightJustified(8, u'0')}};
 }
@@ -106,8 +106,7 @@ std::optional<PictureObject> pictureFromJson(const QString& tag, const QJsonValu
     const auto type = tag == u"icon" ? PictureObject::Icon : PictureObject::Bitmap;
     PictureObject picture;
     if (ref.startsWith(u"data:")) {
-        const QByteArray data =
-            QByteArray::fromBase64(ref.mid(ref.indexOf(u',') + 1).toLatin1());
+        const QByteArray data = QByteArray::fromBase64(ref.mid(ref.indexOf(u',') + 1).toLatin1());
         picture = PictureObject(QImage::fromData(data), type);
     } else if (!ref.isEmpty()) {
         const QString path = base.filePath(ref);
@@ -191,7 +190,9 @@ void PropertyBag::WriteProperty(const QString& Name, const QVariant& Value,
         mEntries.removeAt(i);
 }
 
-bool PropertyBag::contains(const QString& name) const { return indexOf(name) >= 0; }
+bool PropertyBag::contains(const QString& name) const {
+    return indexOf(name) >= 0;
+}
 
 QStringList PropertyBag::keys() const {
     QStringList result;

@@ -24,7 +24,8 @@ public:
     // or its value cannot be converted.
     QVariant ReadProperty(const QString& Name, const QVariant& DefaultValue = {}) const;
     // Stores the value, or removes the key when the value equals the default.
-    void WriteProperty(const QString& Name, const QVariant& Value, const QVariant& DefaultValue = {});
+    void WriteProperty(const QString& Name, const QVariant& Value,
+                       const QVariant& DefaultValue = {});
 
     bool contains(const QString& name) const;
     // Lower-case keys in the order they were first written.

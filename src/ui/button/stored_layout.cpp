@@ -10,9 +10,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A value on one line, with a space after each colon and comma outside strings.
 QByteArray compact(const QJsonValue& value) {
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return text.mid(1, text.size() - 2);
+    QByteArray out;
+    bool inString = false;
+    for (qsizetype i = 1; i < text.size() - 1; ++i) {
+        const char c = text.at(i);
+        out += c;
+        if (inString && c == '\\')
+            out += text.at(++i);
+        else if (c == '"')
+            inString = !inString;
+        else if (!inString && (c == ':' || c == ','))
+            out += ' ';
+    }
+    return out;
 }
 
 // An object with one member per line and each value on one line.
@@ -66,9 +79,9 @@ std::optional<StoredLayout> StoredLayout::load(const QString& path, QStringList*
             continue;
         }
         QStringList valueNotes;
-        layout.controls.append({name, o.value(u"kind").toString(),
-                                PropertyBag::fromJson(o.value(u"properties").toObject(), base,
-                                                      &valueNotes)});
+        layout.controls.append(
+            {name, o.value(u"kind").toString(),
+             PropertyBag::fromJson(o.value(u"properties").toObject(), base, &valueNotes)});
         for (const QString& note : valueNotes)
             notes.append(u"%1: %2: %3"_s.arg(path, name, note));
     }
