@@ -12,7 +12,7 @@ trap cleanup EXIT
 if [[ -z "${DISPLAY:-}" ]]; then
     # -displayfd lets the server pick a free display itself, so parallel runs never race.
     fifo="$(mktemp -u)"; mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     xvfb_pid=$!
     read -r display <"$fifo"; rm -f "$fifo"
     export DISPLAY=":$display"

@@ -16,7 +16,6 @@ QString upToNul(const QString& text) { return text.left(text.indexOf(QChar(u'\0'
 TextBox::TextBox(Kind kind, QWidget* parent) : QWidget(parent), mKind(kind) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* editor = nullptr;
     if (kind == Kind::SingleLine) {
         mLine = new QLineEdit(this);
         mLine->setMaxLength(std::numeric_limits<int>::max());
@@ -27,20 +26,34 @@ TextBox::TextBox(Kind kind, QWidget* parent) : QWidget(parent), mKind(kind) {
             if (kept.size() != t.size())
                 mLine->setText(kept);
         });
-        editor = mLine;
-    } else {
-        mPlain = new QPlainTextEdit(this);
-        connect(mPlain, &QPlainTextEdit::textChanged, this, [this] {
-            if (!mEditorStale)
-                mText = upToNul(mPlain->toPlainText());
-        });
-        editor = mPlain;
+        adoptEditor(mLine);
     }
+    // A multi-line editor is made when the box is first seen: boxes that only hold data
+    // outside the window never pay for one.
+}
+
+void TextBox::adoptEditor(QWidget* editor) {
     editor->installEventFilter(this);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(editor))
         area->viewport()->installEventFilter(this);
-    layout->addWidget(editor);
+    layout()->addWidget(editor);
     setFocusProxy(editor);
+    QPalette p = editor->palette();
+    p.setColor(QPalette::Text, mForeColor);
+    editor->setPalette(p);
+}
+
+void TextBox::ensurePlainEditor() {
+    if (mPlain || mKind != Kind::MultiLine)
+        return;
+    mPlain = new QPlainTextEdit(this);
+    mEditorStale = true;
+    connect(mPlain, &QPlainTextEdit::textChanged, this, [this] {
+        if (!mEditorStale)
+            mText = upToNul(mPlain->toPlainText());
+    });
+    adoptEditor(mPlain);
+    mPlain->show();
 }
 
 QString TextBox::Text() const { return mLine ? mLine->text() : mText; }
@@ -53,7 +66,7 @@ void TextBox::setText(const QString& text) {
     }
     mText = kept;
     mEditorStale = true;
-    if (!visibleRegion().isEmpty())
+    if (mPlain && !visibleRegion().isEmpty())
         syncEditor();
 }
 
@@ -61,6 +74,7 @@ void TextBox::insertAtCaret(const QString& text) {
     if (mLine)
         mLine->insert(upToNul(text));
     else {
+        ensurePlainEditor();
         syncEditor();
         mPlain->insertPlainText(upToNul(text));
     }
@@ -69,12 +83,15 @@ void TextBox::insertAtCaret(const QString& text) {
 void TextBox::setForeColor(const QColor& color) {
     mForeColor = color;
     QWidget* editor = mLine ? static_cast<QWidget*>(mLine) : mPlain;
+    if (!editor)
+        return;
     QPalette p = editor->palette();
     p.setColor(QPalette::Text, color);
     editor->setPalette(p);
 }
 
 void TextBox::syncEditor() {
+    ensurePlainEditor();
     if (!mPlain || !mEditorStale)
         return;
     mPlain->setPlainText(mText);

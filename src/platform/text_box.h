@@ -35,6 +35,8 @@ protected:
 
 private:
     void syncEditor();
+    void ensurePlainEditor();
+    void adoptEditor(QWidget* editor);
 
     Kind mKind;
     QLineEdit* mLine = nullptr;
