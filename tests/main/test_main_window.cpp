@@ -22,6 +22,7 @@
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
+#include "ui/player/formb.h"
 
 namespace {
 
@@ -161,6 +162,32 @@ TEST_F(MainWindow, ParseControlShowsItsThreePictures) {
     EXPECT_EQ(form->Picture1->pixmap().toImage(), hover); // held and moved: hover, not pressed
     emit form->Picture1->MouseMove(0, 0, -15, 150);
     EXPECT_EQ(form->Picture1->pixmap().toImage(), normal);
+}
+
+TEST_F(MainWindow, LooksRightAfterASuccessfulRun) {
+    resolve(QStringLiteral("2002"));
+    form->Option1[1]->setChecked(true);
+    QTest::qWait(100);
+    const QImage shot = form->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(800, 500));
+    // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
+    const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/main_window.png"));
+}
+
+TEST_F(MainWindow, CloseButtonEndsTheProcessWhateverWindowsAreOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            form->formb().show();
+            form->form2().show();
+            emit form->orlobutton1->Click();
+        },
+        ::testing::ExitedWithCode(0), "");
+    // "-" minimises.
+    emit form->orlobutton2->Click();
+    EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(MainWindow, EnterStartsARun) {
