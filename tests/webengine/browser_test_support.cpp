@@ -1,9 +1,30 @@
 #include "browser_test_support.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/web_browser.h"
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start(5);
+    loop.exec();
+    return done();
+}
+
+void pump(int ms) {
+    waitUntil([] { return false; }, ms);
+}
 
 bool isMapped(const QString& name) {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -21,7 +42,7 @@ LoadLog::LoadLog(WebBrowser* browser, QObject* parent) : QObject(parent) {
 }
 
 bool LoadLog::waitFor(const QString& part, int timeoutMs) const {
-    return QTest::qWaitFor(
+    return waitUntil(
         [&] {
             return std::any_of(mLoads.cbegin(), mLoads.cend(),
                                [&](const QString& url) { return url.contains(part); });
@@ -38,7 +59,7 @@ bool clickPage(WebBrowser* browser, QPoint pos) {
     if (!target)
         return false;
     // Give the engine a moment to take the page's first frame, or it drops the click.
-    QTest::qWait(300);
+    pump(300);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(browser, pos));
     return true;
 }

@@ -50,7 +50,7 @@ QVariant evaluate(WebBrowser* browser, const QString& script) {
         result = v;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 10000) ? result : QVariant();
+    return waitUntil([&] { return done; }, 10000) ? result : QVariant();
 }
 
 class WebBrowserTest : public ::testing::Test {
@@ -126,7 +126,7 @@ TEST_F(WebBrowserTest, SilentKeepsScriptDialogsToItselfAndAnswersThemAsCancelled
         DialogAnswerer answerer(false);
         const qsizetype loads = log->loads().size();
         browser->Navigate(page + QString::number(c.silent));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return log->loads().size() > loads; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return log->loads().size() > loads; }, 20000));
         EXPECT_EQ(browser->LocationName(), QStringLiteral("done:false,null"));
         EXPECT_EQ(answerer.count(), c.dialogs) << "silent " << c.silent;
     }
@@ -145,14 +145,14 @@ TEST_F(WebBrowserTest, TheBlankTextLeavesAPageThatObjectsToBeingLeft) {
     for (const Case c : {Case{false, 1}, Case{true, 0}}) {
         browser->setSilent(c.silent);
         browser->Navigate(page);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return browser->LocationName() == QLatin1String("stay"); }, 20000));
+        ASSERT_TRUE(
+            waitUntil([&] { return browser->LocationName() == QLatin1String("stay"); }, 20000));
         // The question is only asked of a page the user has touched.
         ASSERT_TRUE(clickPage(browser, {100, 100}));
-        QTest::qWait(200);
+        pump(200);
         DialogAnswerer answerer(true);
         browser->Navigate(QStringLiteral("about: blank"));
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(waitUntil(
             [&] {
                 return evaluate(browser, QStringLiteral("typeof stayMarker")) ==
                        QStringLiteral("undefined");

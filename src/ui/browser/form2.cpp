@@ -1,13 +1,140 @@
 #include "form2.h"
 
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "platform/timer.h"
 #include "platform/twips.h"
 #include "platform/web_browser.h"
+#include "resolve/play_api.h"
+#include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
+#include "ui/main/window_layout.h"
+
+const QString Form2::kCaptionSuffix = QStringLiteral("的搜索结果");
+const QString Form2::kHandBackText = QStringLiteral("地址获取成功，请点击搜索按钮获取视频真实地址");
+const QString Form2::kBlankAddress = QStringLiteral("about: blank");
 
 Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
-    resize(toPixels(21360), toPixels(11970));
+    // Made first so that it lies under the banner and the button.
     WebBrowser1 = new WebBrowser(this);
-    placeTwips(WebBrowser1, 0, -120, 23535, 12015);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    Picture1 = new PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Label1 = new QLabel(Picture1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    orlobutton2 = new orlobutton(this);
+    orlobutton2->setObjectName(QStringLiteral("orlobutton2"));
+    Timer1 = new Timer(1, true, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    WindowLayout::apply(this, QStringLiteral("form2"));
+
+    connect(orlobutton2, &orlobutton::Click, this, &Form2::orlobutton2_Click);
+    connect(Timer1, &Timer::Tick, this, &Form2::Timer1_Timer);
+    connect(WebBrowser1, &WebBrowser::NewWindow2, this, &Form2::WebBrowser1_NewWindow2,
+            Qt::DirectConnection);
+    Form_Load();
 }
 
 Form2::~Form2() = default;
+
+void Form2::Form_Load() {
+    WebBrowser1->setSilent(true);
+    Timer1->setEnabled(true);
+    mLoaded = true;
+}
+
+void Form2::Form_Resize() {
+    // The page's title, once it has one: an empty title would wipe the search caption the main
+    // window set just before it sized the window.
+    const QString name = WebBrowser1->LocationName();
+    if (!name.isEmpty())
+        setWindowTitle(name);
+    if (isMinimized())
+        return;
+    // The window's own size, frame included, as the layout measures it.
+    const int width = static_cast<int>(toTwips(frameGeometry().width()));
+    const int height = static_cast<int>(toTwips(frameGeometry().height()));
+    Label1->resize(toPixels(width), Label1->height());
+    if (width - 100 >= 0)
+        Picture1->resize(toPixels(width - 100), Picture1->height());
+    WebBrowser1->setWidth(width - 100);
+    WebBrowser1->setHeight(height - 20);
+}
+
+void Form2::Form_Unload() {
+    hide();
+    mMain.show();
+    WebBrowser1->Navigate(kBlankAddress);
+    Timer1->setEnabled(false);
+    mLoaded = false;
+    // A window a page asked for is not used again; it goes once this event is over.
+    if (mOpener)
+        QTimer::singleShot(0, mOpener, [opener = mOpener, this] { opener->releasePopup(this); });
+}
+
+void Form2::orlobutton2_Click() {
+    WebBrowser1->Navigate(searchAddress(mMain.config().searchHost, mMain.Text1->Text()));
+}
+
+void Form2::Timer1_Timer() {
+    const QString prefix =
+        QStringLiteral("http://") + mMain.config().pageHost + QStringLiteral("/ptv/vplay/");
+    if (!WebBrowser1->LocationURL().contains(prefix, Qt::CaseSensitive))
+        return;
+    hide();
+    const QString address = WebBrowser1->LocationURL();
+    mMain.Text1->setText(address);
+    WebBrowser1->Navigate(kBlankAddress);
+    mMain.Label4->setText(kHandBackText);
+    WebBrowser1->Navigate(kBlankAddress);
+    mMain.Timer2->setEnabled(true);
+    setVisible(false);
+    Timer1->setEnabled(false);
+    mMain.show();
+    emit handedBack(address);
+}
+
+void Form2::WebBrowser1_NewWindow2(QObject** ppDisp, bool*) {
+    hide();
+    Timer1->setEnabled(false);
+    auto popup = std::make_unique<Form2>(mMain);
+    popup->mOpener = this;
+    popup->show();
+    *ppDisp = popup->WebBrowser1->Object();
+    mPopups.push_back(std::move(popup));
+    setWindowTitle(mMain.Text1->Text() + kCaptionSuffix);
+}
+
+std::vector<Form2*> Form2::popups() const {
+    std::vector<Form2*> open;
+    for (const auto& popup : mPopups)
+        open.push_back(popup.get());
+    return open;
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    if (!mLoaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void Form2::releasePopup(const Form2* popup) {
+    std::erase_if(mPopups, [popup](const auto& p) { return p.get() == popup; });
+}

@@ -1,0 +1,36 @@
+// The browser engine stays out of the process until the search window is first made: the main
+// window, a resolution and the player window map nothing of it.
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "browser_test_support.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "site/loopback_site.h"
+#include "ui/browser/form2.h"
+#include "ui/main/form1.h"
+
+namespace {
+
+TEST(BrowserLazy, TheEngineIsMappedOnlyByTheFirstSearch) {
+    LoopbackSite site;
+    ASSERT_TRUE(site.start());
+    Form1 form(SiteConfig::loopback(site.authority()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/1001.html").arg(site.authority()));
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000));
+    EXPECT_FALSE(form.hasForm2());
+    EXPECT_FALSE(engineMapped());
+
+    form.Text1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    ASSERT_TRUE(form.hasForm2());
+    EXPECT_TRUE(engineMapped());
+    EXPECT_TRUE(form.form2().isVisible());
+}
+
+} // namespace

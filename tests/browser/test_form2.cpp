@@ -1,0 +1,305 @@
+// The search browser window driven through the real main window against the loopback site: real
+// clicks on the engine's pages, the watch handing video pages back, new windows, the back button,
+// closing, and the layout on resizing. Only message boxes are answered by the test.
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "browser_test_support.h"
+#include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "platform/timer.h"
+#include "platform/web_browser.h"
+#include "resolve/play_api.h"
+#include "site/loopback_site.h"
+#include "support/qt_printers.h"
+#include "ui/browser/form2.h"
+#include "ui/button/orlobutton.h"
+#include "ui/main/form1.h"
+
+namespace {
+
+// The loopback site's link blocks, from the top.
+enum Link { Result1001, Result2001NewWindow, About, PrefixInQuery, PrefixInCapitals };
+
+// What the windows look like at the moment a watch hands an address back.
+struct HandBack {
+    QString address, text1, label4;
+    bool browserVisible = true, watching = true, mainVisible = false, mainTimer2 = false;
+    QString browserAddress;
+};
+
+class Form2Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        site = new LoopbackSite;
+        ASSERT_TRUE(site->start());
+    }
+    static void TearDownTestSuite() {
+        delete site;
+        site = nullptr;
+    }
+
+    void SetUp() override {
+        MessageBox::setHandler([](auto&&...) { return MessageBox::Answer::Yes; });
+        openMainWindow();
+    }
+    void openMainWindow() {
+        handBacks.clear();
+        form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override { MessageBox::setHandler({}); }
+
+    Form2& browser() { return form->form2(); }
+
+    QString page(int id) const {
+        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site->authority()).arg(id);
+    }
+    QString searchFor(const QString& text) const { return searchAddress(site->authority(), text); }
+
+    // A film-name search from the main window; returns when the results are shown.
+    void search(const QString& text) {
+        form->Text1->setText(text);
+        LoadLog loads(browser().WebBrowser1);
+        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser()));
+    }
+
+    // Records the windows' state when window hands an address back.
+    void watch(Form2& window) {
+        QObject::connect(&window, &Form2::handedBack, &window, [this, &window](const QString& a) {
+            handBacks.push_back({a, form->Text1->Text(), form->Label4->text(), window.isVisible(),
+                                 window.Timer1->Enabled(), form->isVisible(),
+                                 form->Timer2->Enabled(), window.WebBrowser1->LocationURL()});
+        });
+    }
+
+    void expectHandedBack(const HandBack& h, const QString& address) {
+        EXPECT_EQ(h.address, address);
+        EXPECT_EQ(h.text1, address);
+        EXPECT_EQ(h.label4, Form2::kHandBackText);
+        EXPECT_FALSE(h.browserVisible);
+        EXPECT_FALSE(h.watching);
+        EXPECT_TRUE(h.mainVisible);
+        EXPECT_TRUE(h.mainTimer2);
+        EXPECT_FALSE(h.browserAddress.contains(QLatin1String("/ptv/vplay/")));
+    }
+
+    // Waits for the main window's run of the handed-back address to fill the quality slots.
+    bool resolved() {
+        return waitUntil(
+            [&] {
+                return form->Label4->text() == Form1::kSuccessText &&
+                       !form->Text3->Text().isEmpty();
+            },
+            30000);
+    }
+
+    static inline LoopbackSite* site = nullptr;
+    std::unique_ptr<Form1> form;
+    std::vector<HandBack> handBacks;
+};
+
+TEST_F(Form2Test, FilmNameSearchShowsTheResultsUnderTheSearchCaption) {
+    search(QStringLiteral("大 片"));
+    EXPECT_TRUE(browser().isVisible());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(browser().windowTitle(), QStringLiteral("大 片的搜索结果"));
+    EXPECT_EQ(browser().WebBrowser1->LocationURL(), searchFor(QStringLiteral("大 片")));
+    EXPECT_EQ(browser().WebBrowser1->LocationName(), QStringLiteral("大 片_搜索结果"));
+    EXPECT_TRUE(browser().WebBrowser1->Silent());
+    EXPECT_TRUE(browser().Timer1->Enabled());
+    EXPECT_EQ(browser().Timer1->Interval(), 1);
+}
+
+TEST_F(Form2Test, ClickingAVideoPageHandsItsWholeAddressBack) {
+    struct Case {
+        Link link;
+        QString address; // handed back; empty for a page that is no video page
+        QString other;   // where a page that is no video page is
+    };
+    const QString go = QStringLiteral("http://%1/go?to=%2").arg(site->authority(), page(1002));
+    const Case cases[] = {{Result1001, page(1001), {}},
+                          {PrefixInQuery, go, {}},
+                          {PrefixInCapitals, {}, QStringLiteral("/PTV/vplay/1001.html")},
+                          {About, {}, QStringLiteral("/about.html")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        openMainWindow();
+        search(QStringLiteral("abc"));
+        watch(browser());
+        LoadLog loads(browser().WebBrowser1);
+        ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(c.link)));
+        if (c.address.isEmpty()) {
+            ASSERT_TRUE(loads.waitFor(c.other));
+            pump(100);
+            EXPECT_TRUE(handBacks.empty());
+            EXPECT_TRUE(browser().isVisible());
+            EXPECT_TRUE(browser().Timer1->Enabled());
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(form->Text1->Text(), QStringLiteral("abc"));
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
+        ASSERT_EQ(handBacks.size(), 1u);
+        expectHandedBack(handBacks[0], c.address);
+        // The page is left, not merely hidden.
+        EXPECT_TRUE(loads.waitFor(QStringLiteral("about:")));
+        EXPECT_NE(browser().WebBrowser1->LocationName(),
+                  QStringLiteral("示例电影第1集_乐视网视频"));
+        if (c.link == Result1001) {
+            EXPECT_TRUE(resolved());
+            EXPECT_EQ(form->Text1->Text(), page(1001));
+        }
+        EXPECT_FALSE(browser().isVisible());
+        EXPECT_FALSE(browser().Timer1->Enabled());
+    }
+}
+
+TEST_F(Form2Test, AResultOpeningANewWindowIsCapturedThere) {
+    search(QStringLiteral("abc"));
+    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+    ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
+    Form2* popup = browser().popups()[0];
+    EXPECT_FALSE(browser().isVisible());
+    EXPECT_FALSE(browser().Timer1->Enabled());
+    EXPECT_EQ(browser().windowTitle(), QStringLiteral("abc的搜索结果"));
+    EXPECT_TRUE(popup->WebBrowser1->Silent());
+
+    ASSERT_TRUE(waitUntil([&] { return form->Text1->Text() == page(2001); }, 20000));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(popup->Timer1->Enabled());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(resolved());
+    // The results window stays hidden and blind, still on its results.
+    EXPECT_FALSE(browser().isVisible());
+    EXPECT_FALSE(browser().Timer1->Enabled());
+    EXPECT_EQ(browser().WebBrowser1->LocationURL(), searchFor(QStringLiteral("abc")));
+
+    // A second search shows the same window, its watch still off.
+    search(QStringLiteral("def"));
+    EXPECT_TRUE(browser().isVisible());
+    EXPECT_FALSE(browser().Timer1->Enabled());
+    EXPECT_EQ(browser().windowTitle(), QStringLiteral("def的搜索结果"));
+}
+
+TEST_F(Form2Test, BackButtonSearchesTheMainWindowsCurrentText) {
+    search(QStringLiteral("abc"));
+    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result1001)));
+    ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }, 20000));
+    ASSERT_TRUE(resolved());
+
+    for (const QString& text : {page(1001), QString(), QStringLiteral("新 片")}) {
+        form->Text1->setText(text);
+        site->clearRequests();
+        LoadLog loads(browser().WebBrowser1);
+        QTest::mouseClick(browser().orlobutton2, Qt::LeftButton);
+        EXPECT_EQ(browser().WebBrowser1->LocationURL(), searchFor(text));
+        ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
+        EXPECT_TRUE(site->requests().contains(searchFor(text).mid(searchFor(text).indexOf(u"/s?"))))
+            << site->requests().join(u' ').toStdString();
+        // Nothing else changes: the window stays hidden and blind.
+        EXPECT_FALSE(browser().isVisible());
+        EXPECT_FALSE(browser().Timer1->Enabled());
+        EXPECT_EQ(form->Text1->Text(), text);
+    }
+}
+
+TEST_F(Form2Test, ClosingBringsTheMainWindowBackAndTheNextUseLoadsItAnew) {
+    search(QStringLiteral("abc"));
+    LoadLog loads(browser().WebBrowser1);
+    browser().close();
+    EXPECT_FALSE(browser().isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(browser().Timer1->Enabled());
+    EXPECT_TRUE(loads.waitFor(QStringLiteral("about:")));
+
+    search(QStringLiteral("def"));
+    EXPECT_TRUE(browser().isVisible());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(browser().Timer1->Enabled());
+    EXPECT_TRUE(browser().WebBrowser1->Silent());
+    EXPECT_EQ(browser().windowTitle(), QStringLiteral("def的搜索结果"));
+    watch(browser());
+    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result1001)));
+    ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
+    expectHandedBack(handBacks[0], page(1001));
+}
+
+TEST_F(Form2Test, AVideoPageChosenOnTheMovieChannelComesBack) {
+    emit form->orlobutton9->Click(); // answered Yes: the channel in this window
+    ASSERT_TRUE(form->hasForm2());
+    EXPECT_TRUE(browser().isVisible());
+    watch(browser());
+    LoadLog loads(browser().WebBrowser1);
+    ASSERT_TRUE(loads.waitFor(site->authority() + QStringLiteral("/")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser()));
+    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(0))); // c1001
+    ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
+    expectHandedBack(handBacks[0], page(1001));
+    EXPECT_TRUE(resolved());
+}
+
+TEST_F(Form2Test, ResizingLaysOutBannerLabelAndBrowser) {
+    search(QStringLiteral("abc"));
+    Form2& w = browser();
+    // Window W x H pixels: the label W, banner and browser W - 100 twips, the browser
+    // H - 20 twips high.
+    struct Case {
+        QSize window;
+        int label, banner;
+        QSize page;
+    };
+    const Case cases[] = {
+        {{1000, 600}, 1000, 993, {993, 599}},
+        {{300, 200}, 300, 293, {293, 199}},
+        {{5, 120}, 5, 293, {293, 119}}, // narrower than 100 twips: those two widths stay
+    };
+    for (const Case& c : cases) {
+        w.resize(c.window);
+        ASSERT_TRUE(waitUntil([&] { return w.Label1->width() == c.label; }, 5000));
+        EXPECT_EQ(w.Picture1->width(), c.banner) << c.window.width();
+        EXPECT_EQ(w.WebBrowser1->size(), c.page) << c.window.width();
+        // The page has its title by now, and the caption takes it.
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("abc_搜索结果"));
+    }
+
+    // Minimised, the controls keep their places.
+    w.setWindowState(Qt::WindowMinimized);
+    w.resize(800, 500);
+    ASSERT_TRUE(waitUntil([&] { return w.size() == QSize(800, 500); }, 5000));
+    pump(50);
+    EXPECT_EQ(w.Label1->width(), 5);
+    EXPECT_EQ(w.WebBrowser1->size(), QSize(293, 119));
+}
+
+TEST_F(Form2Test, WindowsForNewWindowRequestsGoWhenClosedAndWithTheMainWindow) {
+    search(QStringLiteral("abc"));
+    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+    ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
+    QPointer<Form2> popup = browser().popups()[0];
+    ASSERT_TRUE(waitUntil([&] { return form->Text1->Text() == page(2001); }, 20000));
+    popup->show();
+    popup->close();
+    EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }, 5000));
+    EXPECT_TRUE(browser().popups().empty());
+
+    form->Text1->setText(QStringLiteral("abc"));
+    browser().WebBrowser1->Navigate(searchFor(QStringLiteral("abc")));
+    browser().show();
+    LoadLog loads(browser().WebBrowser1);
+    ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=abc")));
+    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+    ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
+    popup = browser().popups()[0];
+    form.reset();
+    EXPECT_TRUE(popup.isNull());
+}
+
+} // namespace
