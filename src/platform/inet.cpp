@@ -29,6 +29,9 @@ std::optional<QByteArray> Inet::OpenUrlBytes(const QString& url) {
             r->abort();
             r->deleteLater();
         });
+    // Without a read buffer limit the transfer thread would pull a huge body into memory
+    // faster than the cap below can stop it.
+    reply->setReadBufferSize(1 << 20);
     QByteArray body;
     bool overCap = false;
     QEventLoop loop;
@@ -38,8 +41,12 @@ std::optional<QByteArray> Inet::OpenUrlBytes(const QString& url) {
     connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         // One allocation for a body of announced size, as long as it is within the cap.
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0 && length <= mMaxBody)
+        if (length > mMaxBody) {
+            overCap = true;
+            loop.quit();
+        } else if (length > 0) {
             body.reserve(length);
+        }
     });
     connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         body += reply->readAll();

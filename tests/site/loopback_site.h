@@ -32,6 +32,9 @@
 // | other      | "示例视频<id>"; one record: this page                          | like 1001       |
 // clang-format on
 //
+// 5001..5004: pages like "other"; the play API puts a hostile text where the 350 address goes:
+// a file: address, a javascript: address, one starting with "--", one full of shell syntax.
+//
 // Play API, GET /mms/out/video/play?id=<vid>&…&tkey=<key>&…: a tkey that is not siteKey(t) for
 // some t within ±120 s of siteTimeValue(now) gets {"statuscode":"1002","message":"tkey error"}.
 // Otherwise {"statuscode":"1001","dispatch":{"350":["<A>","350"],"1000":["<A>","16"],

@@ -333,6 +333,23 @@ SiteResponse SiteContent::videoPage(qint64 id) {
     }
 }
 
+// Addresses a hostile site could put where the 标清 stream belongs.
+const char* SiteContent::hostileAddress(int id) {
+    switch (id) {
+    case 5001:
+        return "file:\\/\\/\\/etc\\/passwd?cvid=12345678901";
+    case 5002:
+        return "javascript:alert(document.cookie)\\/\\/?cvid=12345678901";
+    case 5003:
+        return "--help?cvid=12345678901";
+    case 5004:
+        return "http:\\/\\/h\\/a;touch${IFS}tamsel-pwned;$(touch tamsel-pwned)`touch tamsel-pwned`"
+               "&cvid=12345678901";
+    default:
+        return nullptr;
+    }
+}
+
 SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& now) const {
     const QByteArray json = QByteArrayLiteral("application/json; charset=utf-8");
     if (!keyAccepted(queryValue(query, "tkey"), now))
@@ -359,9 +376,11 @@ SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& n
         const QByteArray name(q.name);
         if ((*id == 1002 && (name == "1300" || name == "1080p")) || (*id == 1003 && name == "350"))
             continue;
-        const QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" +
-                                   QByteArray::number(*id) + '_' + name +
-                                   ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
+        QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" +
+                             QByteArray::number(*id) + '_' + name +
+                             ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
+        if (name == "350" && hostileAddress(*id))
+            address = hostileAddress(*id);
         offered.append('"' + name + "\":[\"" + address + "\",\"" + q.mark + "\"]");
         if (q.gate)
             gates.append('"' + name + "\":0");

@@ -19,6 +19,7 @@ public:
 
 private:
     SiteResponse videoPage(qint64 id);
+    static const char* hostileAddress(int id);
     SiteResponse playAnswer(const QByteArray& query, const QDateTime& now) const;
     SiteResponse searchPage(const QByteArray& query) const;
     SiteResponse channelPage() const;
