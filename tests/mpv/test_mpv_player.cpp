@@ -18,6 +18,7 @@
 namespace {
 
 const QString kFailure = QStringLiteral("无法播放该视频");
+const QString kBuffering = QStringLiteral("正在缓冲……");
 constexpr int kPlayTimeoutMs = 20000;
 
 class PlayerTest : public ::testing::Test {
@@ -89,7 +90,9 @@ class PlayToEnd : public PlayerTest, public ::testing::WithParamInterface<const 
 
 TEST_P(PlayToEnd, ShowsThePictureAndEndsOnce) {
     flv.PlayUrl(clipUrl(QLatin1String(GetParam())));
+    EXPECT_TRUE(notes().contains(kBuffering));
     ASSERT_TRUE(shown.wait(kPlayTimeoutMs));
+    EXPECT_FALSE(notes().contains(kBuffering));
     EXPECT_GE(distinctColours(screenPixels(flv)), 8);
     EXPECT_TRUE(waitUntil([&] { return ended.count() > 0; }, kPlayTimeoutMs));
     QTest::qWait(1000);
@@ -192,11 +195,31 @@ TEST_F(PlayerTest, FullScreenCoversTheScreenAndComesBack) {
     EXPECT_EQ(picture->window(), &flv);
     EXPECT_EQ(QRect(picture->mapTo(&flv, QPoint(0, 0)), picture->size()), flv.rect());
 
-    // Esc, the user's way out, leaves full screen too.
-    flv.setFullScreen(true);
+    // The keys: F toggles, Esc leaves.
+    QTest::keyClick(picture, Qt::Key_F);
+    EXPECT_TRUE(flv.FullScreen());
     ASSERT_TRUE(waitUntil([&] { return (window = fullScreenWindow()) != nullptr; }, 5000));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(flv.FullScreen());
+    flv.StopPlay();
+}
+
+TEST_F(PlayerTest, DoubleClickHandlerTogglesFullScreenBothWays) {
+    // As the player window does it: the handler flips the property inside the click.
+    QObject::connect(&flv, &UUFlv::DblClick, &flv,
+                     [this] { flv.setFullScreen(!flv.FullScreen()); });
+    flv.PlayUrl(clipUrl(QStringLiteral("1001")));
+    ASSERT_TRUE(shown.wait(kPlayTimeoutMs));
+    QTest::mouseDClick(flv.childAt(20, 20), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(flv.FullScreen());
+    QWidget* window = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (window = fullScreenWindow()) != nullptr; }, 5000));
+    QWidget* picture = window->childAt(window->rect().center());
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center());
+    EXPECT_FALSE(flv.FullScreen());
+    EXPECT_TRUE(waitUntil([&] { return fullScreenWindow() == nullptr; }, 5000));
+    EXPECT_EQ(flv.childAt(20, 20)->window(), &flv);
     flv.StopPlay();
 }
 

@@ -10,10 +10,14 @@ namespace {
 
 // Tuned for HTTP streams from a video site: a generous read-ahead cache so short network
 // stalls do not show, a quick start, software decoding (works everywhere, including under a
-// virtual X server), and nothing of mpv's own interface.
+// virtual X server), and nothing of mpv's own interface. A timing offset of 0 makes mpv ask
+// for a frame when it is due, so drawing never waits on the UI thread.
 constexpr std::pair<const char*, const char*> kOptions[] = {
     {"vo", "libmpv"},
     {"hwdec", "no"},
+    {"gpu-hwdec-interop", "no"},
+    {"audio-fallback-to-null", "yes"},
+    {"video-timing-offset", "0"},
     {"keep-open", "no"},
     {"idle", "yes"},
     {"terminal", "no"},
@@ -78,26 +82,22 @@ void MpvController::onWakeup(void* self) {
 bool MpvController::load(const QString& url) {
     mEntry = 0;
     mLoaded = false;
+    mLoadRequest = 0;
     if (!mHandle)
         return false;
+    // mpv keeps the pause across videos; a new video plays.
+    command({"set", "pause", "no"});
     const QByteArray address = url.toUtf8();
     const char* args[] = {"loadfile", address.constData(), "replace", nullptr};
-    mpv_node result{};
-    if (mpv_command_ret(mHandle, args, &result) < 0)
+    const quint64 request = ++mLastRequest;
+    if (mpv_command_async(mHandle, request, args) < 0)
         return false;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        const mpv_node_list* map = result.u.list;
-        for (int i = 0; i < map->num; ++i) {
-            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 &&
-                map->values[i].format == MPV_FORMAT_INT64)
-                mEntry = map->values[i].u.int64;
-        }
-    }
-    mpv_free_node_contents(&result);
-    return mEntry != 0;
+    mLoadRequest = request;
+    return true;
 }
 
 void MpvController::stop() {
+    mLoadRequest = 0;
     mEntry = 0;
     mLoaded = false;
     command({"stop"});
@@ -130,7 +130,8 @@ void MpvController::reloadVideo() {
     command({"set", "vid", "auto"});
 }
 
-// Asynchronous, so the UI thread never waits for the core.
+// Asynchronous: the UI thread also draws the picture, and mpv stalls when the thread that draws
+// waits for its core. The core runs queued commands in the order they were sent.
 void MpvController::command(std::initializer_list<const char*> args) {
     if (!mHandle)
         return;
@@ -150,6 +151,10 @@ void MpvController::drainEvents() {
 
 void MpvController::handleEvent(const mpv_event& event) {
     switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0 && event.reply_userdata == mLoadRequest)
+            takeLoadReply(event);
+        break;
     case MPV_EVENT_START_FILE:
         mStartedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
         break;
@@ -172,11 +177,7 @@ void MpvController::handleEvent(const mpv_event& event) {
             mEntry = end->playlist_insert_id;
             break;
         }
-        // Without a sound device mpv plays the picture on in silence, yet reports the end as
-        // an error.
-        const bool reachedEnd =
-            end->reason == MPV_END_FILE_REASON_EOF ||
-            (end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED);
+        const bool reachedEnd = end->reason == MPV_END_FILE_REASON_EOF;
         const bool played = mLoaded;
         mEntry = 0;
         mLoaded = false;
@@ -192,6 +193,22 @@ void MpvController::handleEvent(const mpv_event& event) {
     default:
         break;
     }
+}
+
+// The playlist entry of the requested video; mpv answers before it starts the video.
+void MpvController::takeLoadReply(const mpv_event& event) {
+    mLoadRequest = 0;
+    const mpv_node& result = static_cast<const mpv_event_command*>(event.data)->result;
+    if (event.error >= 0 && result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (std::strcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
+                mEntry = map->values[i].u.int64;
+        }
+    }
+    if (mEntry == 0)
+        emit failed();
 }
 
 void MpvController::handlePropertyChange(const mpv_event& event) {

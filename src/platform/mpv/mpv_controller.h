@@ -45,6 +45,7 @@ private:
     static void onWakeup(void* self);
     void drainEvents();
     void handleEvent(const mpv_event& event);
+    void takeLoadReply(const mpv_event& event);
     void handlePropertyChange(const mpv_event& event);
     void command(std::initializer_list<const char*> args);
 
@@ -53,6 +54,9 @@ private:
     // (still queued after a stop or a replacement) are not reported.
     qint64 mEntry = 0;
     qint64 mStartedEntry = 0;
+    // The loadfile still waiting for its answer (which names the entry); 0 when none.
+    quint64 mLoadRequest = 0;
+    quint64 mLastRequest = 0;
     bool mLoaded = false;
     double mVolume = 100;
 };

@@ -1,5 +1,7 @@
 #include "mpv_player.h"
 
+#include <utility>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
