@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <mpv/client.h>
@@ -159,10 +160,8 @@ void MpvController::handleEvent(const mpv_event& event) {
         mStartedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
         break;
     case MPV_EVENT_FILE_LOADED:
-        if (mEntry != 0 && mStartedEntry == mEntry) {
+        if (mEntry != 0 && mStartedEntry == mEntry)
             mLoaded = true;
-            emit loaded();
-        }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (mLoaded)

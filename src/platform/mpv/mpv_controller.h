@@ -1,6 +1,8 @@
 #pragma once
 // Owns the mpv core of one player: sets it up for network streams, sends it commands and
 // turns its events into signals on the UI thread.
+#include <initializer_list>
+
 #include <QObject>
 #include <QString>
 
@@ -31,7 +33,6 @@ public:
     void reloadVideo();
 
 signals:
-    void loaded();
     void playbackRestarted();
     void ended();
     void failed();
