@@ -13,8 +13,13 @@
 #include <QWidget>
 
 #include "ui/button/picture_object.h"
+#include "ui/button/system_colors.h"
 
 class PropertyBag;
+class QPainter;
+namespace ButtonDraw {
+struct FaceInput;
+}
 
 // Booleans are plain bool here and true/false in the stored layout; nothing depends on the
 // bit pattern of True. Colours are 0x00BBGGRR values (see ui/button/system_colors.h).
@@ -152,6 +157,7 @@ signals:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -178,6 +184,11 @@ private:
     void RepaintButton();
     void ApplyButtonRegion();
     void UserControl_Resize();
+    void UserControl_Paint();
+    ButtonDraw::FaceInput faceInput() const;
+    void DrawCaptionAndPicture();
+    static void DrawGrayedPicture(QPainter& hDC, const PictureObject& Picture, int X, int Y,
+                                  int Width, int Height);
 
     void UserControl_MouseDown(qint16 Button, qint16 Shift, float X, float Y);
     void UserControl_MouseMove(qint16 Button, qint16 Shift, float X, float Y);
@@ -264,4 +275,10 @@ private:
     bool mShowingHand = false;
     // What the control looks like; paintEvent only shows it.
     QImage mImage;
+    // The base surface's own back colour, which every repaint clears to first; some looks
+    // set it to the container's colour.
+    quint32 mSurfaceColor = SystemColors::ButtonFace;
+    // The look may have changed without a repaint (an inherited font): the paint hook redraws.
+    bool mImageStale = true;
+    bool mInPaintHook = false;
 };
