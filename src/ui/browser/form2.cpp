@@ -122,6 +122,10 @@ std::vector<Form2*> Form2::popups() const {
 void Form2::showEvent(QShowEvent* event) {
     if (!mLoaded)
         Form_Load();
+    if (!mPlaced) {
+        mPlaced = true;
+        move(mMain.geometry().center() - rect().center());
+    }
     QWidget::showEvent(event);
 }
 

@@ -1,0 +1,85 @@
+// The film-name search: time from the click on the parse control to the results page loaded in
+// the shown search window, on the loopback site. The first search also starts the engine; until
+// then none of it may be mapped into the process.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include "browser_test_support.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "site/loopback_site.h"
+#include "ui/browser/form2.h"
+#include "ui/main/form1.h"
+
+namespace {
+
+LoopbackSite& site() {
+    static LoopbackSite* s = [] {
+        auto* started = new LoopbackSite;
+        started->start();
+        return started;
+    }();
+    return *s;
+}
+
+// One search from the main window; the seconds from the click to the results shown, or a
+// negative value when they never came.
+double timedSearch(Form1& form, const QString& text) {
+    form.Text1->setText(text);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    LoadLog loads(form.form2().WebBrowser1);
+    if (!loads.waitFor(QStringLiteral("/s?wd=")) || !form.form2().isVisible())
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// Runs first: nothing in the process has browsed yet.
+void BM_FirstSearch(benchmark::State& state) {
+    Form1 form(SiteConfig::loopback(site().authority()));
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        state.SkipWithError("the main window never showed");
+    state.counters["engine_mapped_before_search"] = engineMapped() ? 1 : 0;
+    if (engineMapped()) {
+        state.SkipWithError("the browser engine was mapped before the first search");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = timedSearch(form, QStringLiteral("first"));
+        if (seconds < 0) {
+            state.SkipWithError("the results never showed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["engine_mapped_after_search"] = engineMapped() ? 1 : 0;
+}
+BENCHMARK(BM_FirstSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Later searches in a running program: the window is closed in between, so each one shows it and
+// loads anew.
+void BM_Search(benchmark::State& state) {
+    Form1 form(SiteConfig::loopback(site().authority()));
+    form.show();
+    int n = 0;
+    if (!QTest::qWaitForWindowExposed(&form) || timedSearch(form, QStringLiteral("warm")) < 0)
+        state.SkipWithError("the first search never showed");
+    form.form2().close();
+    for (auto _ : state) {
+        const double seconds = timedSearch(form, QStringLiteral("片名%1").arg(++n));
+        if (seconds < 0) {
+            state.SkipWithError("the results never showed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        form.form2().close();
+    }
+}
+BENCHMARK(BM_Search)->MinTime(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
