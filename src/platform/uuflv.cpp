@@ -1,10 +1,9 @@
 #include "uuflv.h"
 
 #include <QLabel>
-#include <QPluginLoader>
 #include <QResizeEvent>
-#include <QStringList>
 
+#include "platform/plugins.h"
 #include "platform/twips.h"
 
 UUFlv::UUFlv(QWidget* parent) : QWidget(parent) {
@@ -84,17 +83,8 @@ void UUFlv::ensureLoaded() {
     if (mLoadTried)
         return;
     mLoadTried = true;
-    const QStringList dirs{QStringLiteral(TAMSEL_PLUGIN_BUILD_DIR),
-                           QStringLiteral(TAMSEL_PLUGIN_INSTALL_DIR)};
-    for (const QString& dir : dirs) {
-        // The loader is not unloaded on purpose: the control's code must stay mapped while
-        // it lives.
-        QPluginLoader loader(dir + QStringLiteral("/tamsel_mpv"));
-        if (auto* plugin = qobject_cast<PlayerPlugin*>(loader.instance())) {
-            mControl = plugin->createPlayer(this, this);
-            break;
-        }
-    }
+    if (auto* plugin = qobject_cast<PlayerPlugin*>(loadPlugin(QStringLiteral("tamsel_mpv"))))
+        mControl = plugin->createPlayer(this, this);
     if (!mControl) {
         mMessage->setText(QStringLiteral("无法播放该视频"));
         mMessage->show();
