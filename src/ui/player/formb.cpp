@@ -1,25 +1,358 @@
 #include "formb.h"
 
+#include <cmath>
+
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
 
 #include "platform/list_box.h"
+#include "platform/message_box.h"
 #include "platform/text_box.h"
+#include "platform/timer.h"
 #include "platform/twips.h"
 #include "platform/uuflv.h"
+#include "resolve/text.h"
+#include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
+#include "ui/main/window_layout.h"
+#include "ui/player/system_resize.h"
+
+namespace {
+
+template <typename T, typename... Args>
+T* make(QWidget* parent, const QString& name, Args&&... args) {
+    auto* control = new T(std::forward<Args>(args)..., parent);
+    control->setObjectName(name);
+    return control;
+}
+
+// Whole twips, halves to even, as the window's move arithmetic expects.
+int roundTwips(double twips) {
+    return static_cast<int>(std::nearbyint(twips));
+}
+
+// Placing in twips; a size that would come out negative is not taken.
+void setLeft(QWidget* w, double twips) {
+    w->move(toPixels(twips), w->y());
+}
+void setTop(QWidget* w, double twips) {
+    w->move(w->x(), toPixels(twips));
+}
+void setWidth(QWidget* w, double twips) {
+    if (twips >= 0)
+        w->resize(toPixels(twips), w->height());
+}
+void setHeight(QWidget* w, double twips) {
+    if (twips >= 0)
+        w->resize(w->width(), toPixels(twips));
+}
+
+// Where a press at x, y (twips) on a window sw × sh with a border of b resizes it from; the
+// corners are tried before the sides.
+std::optional<Qt::Edges> edgeAt(double x, double y, double sw, double sh, double b) {
+    const bool left = x <= b, top = y <= b, right = x + b >= sw, bottom = y + b >= sh;
+    if (right && bottom)
+        return Qt::RightEdge | Qt::BottomEdge;
+    if (bottom && left)
+        return Qt::LeftEdge | Qt::BottomEdge;
+    if (top && left)
+        return Qt::LeftEdge | Qt::TopEdge;
+    if (top && right)
+        return Qt::RightEdge | Qt::TopEdge;
+    if (right && y <= sh)
+        return Qt::RightEdge;
+    if (bottom && x <= sw)
+        return Qt::BottomEdge;
+    if (left && y <= sh)
+        return Qt::LeftEdge;
+    if (top && x <= sw)
+        return Qt::TopEdge;
+    return std::nullopt;
+}
+
+std::optional<Qt::CursorShape> edgeCursor(double x, double y, double sw, double sh, double b) {
+    const bool left = x <= b, top = y <= b, right = x + b >= sw, bottom = y + b >= sh;
+    if ((left && top) || (right && bottom))
+        return Qt::SizeFDiagCursor;
+    if ((top && right) || (left && bottom))
+        return Qt::SizeBDiagCursor;
+    if ((right || left) && y <= sh)
+        return Qt::SizeHorCursor;
+    if ((top || bottom) && x <= sw)
+        return Qt::SizeVerCursor;
+    return std::nullopt;
+}
+
+const QString kPrompt = QStringLiteral("提示！");
+
+} // namespace
 
 Formb::Formb(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
-    setWindowTitle(QStringLiteral("FLV播放器"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    resize(toPixels(15435), toPixels(8205));
-    Label1 = new QLabel(this);
-    placeTwips(Label1, 0, 0, 12855, 375);
-    UUFlv1 = new UUFlv(this);
-    placeTwips(UUFlv1, 0, 360, 12855, 7695);
-    List1 = new ListBox(this);
-    placeTwips(List1, 12840, 0, 2535, 8130);
-    Text1 = new TextBox(TextBox::Kind::SingleLine, this);
-    placeTwips(Text1, 9360, 4440, 4575, 375);
+    // Made first, so the player and the playlist lie over this data-only box.
+    Text1 = make<TextBox>(this, QStringLiteral("Text1"), TextBox::Kind::SingleLine);
+    UUFlv1 = make<UUFlv>(this, QStringLiteral("UUFlv1"));
+    Label1 = make<QLabel>(this, QStringLiteral("Label1"));
+    List1 = make<ListBox>(this, QStringLiteral("List1"));
+    orlobutton1 = make<orlobutton>(this, QStringLiteral("orlobutton1"));
+    orlobutton2 = make<orlobutton>(this, QStringLiteral("orlobutton2"));
+    orlobutton3 = make<orlobutton>(this, QStringLiteral("orlobutton3"));
+    Timer1 = new Timer(0, true, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    WindowLayout::apply(this, QStringLiteral("formb"));
+    // The black background is the window's own; the playlist keeps the system's list colours.
+    QPalette listColours = QApplication::palette(List1);
+    listColours.setResolveMask(~QPalette::ResolveMask(0));
+    List1->setPalette(listColours);
+    setMouseTracking(true); // the edge pointers follow the mouse without a button held
+
+    Label1->installEventFilter(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{Text1, UUFlv1, List1, orlobutton1,
+                                                            orlobutton2, orlobutton3})
+        control->installEventFilter(this);
+    connect(UUFlv1, &UUFlv::MouseDown, this, &Formb::Label1_MouseDown);
+    connect(UUFlv1, &UUFlv::MouseMove, this, &Formb::Label1_MouseMove);
+    connect(UUFlv1, &UUFlv::MouseUp, this, &Formb::Label1_MouseUp);
+    connect(UUFlv1, &UUFlv::DblClick, this, &Formb::UUFlv1_DblClick);
+    connect(UUFlv1, &UUFlv::PlayEnded, this, &Formb::UUFlv1_PlayEnded);
+    connect(UUFlv1, &UUFlv::PreviousRequested, this, &Formb::UUFlv1_PreviousRequested);
+    connect(UUFlv1, &UUFlv::NextRequested, this, &Formb::UUFlv1_NextRequested);
+    connect(List1, &ListBox::Click, this, &Formb::List1_Click);
+    connect(orlobutton1, &orlobutton::Click, this, &Formb::orlobutton1_Click);
+    connect(orlobutton2, &orlobutton::Click, this, &Formb::orlobutton2_Click);
+    connect(orlobutton3, &orlobutton::Click, this, &Formb::orlobutton3_Click);
+    Form_Load();
 }
 
 Formb::~Formb() = default;
+
+void Formb::Form_Load() {
+    mGrip = static_cast<qint16>(std::lround(toTwips(3)));
+}
+
+void Formb::Form_Resize() {
+    if (isMinimized())
+        return;
+    applyLayout(List1->isVisibleTo(this));
+}
+
+void Formb::applyLayout(bool playlistShown) {
+    const double w = toTwips(width());
+    const double h = toTwips(height());
+    const double playerWidth = w - (playlistShown ? 2535 : 50);
+    const double playerHeight = h - 425;
+    UUFlv1->setTop(360);
+    UUFlv1->setWidth(static_cast<int>(playerWidth));
+    UUFlv1->setHeight(static_cast<int>(playerHeight));
+    setWidth(Label1, playlistShown ? w - 2535 : w);
+    if (playlistShown) {
+        setLeft(List1, w - 2560);
+        setHeight(List1, h - 40);
+    }
+    const double closeLeft = playlistShown ? w - 2960 : w - 390;
+    setLeft(orlobutton1, closeLeft);
+    setLeft(orlobutton2, closeLeft - 375);
+    // The player's size as it now stands, in the twips it was given: reading back its pixels
+    // would round twice. A size it did not take leaves the one it had.
+    const double shownWidth = playerWidth >= 0 ? playerWidth : UUFlv1->Width();
+    const double shownHeight = playerHeight >= 0 ? playerHeight : UUFlv1->Height();
+    setTop(orlobutton3, shownHeight - 180);
+    setLeft(orlobutton3, shownWidth - 1400);
+}
+
+void Formb::orlobutton3_Click() {
+    const bool shown = List1->isVisibleTo(this);
+    List1->setVisible(!shown);
+    applyLayout(!shown);
+}
+
+void Formb::Form_MouseDown(int, int, double X, double Y) {
+    const std::optional<Qt::Edges> edges = edgeAt(X, Y, toTwips(width()), toTwips(height()), mGrip);
+    if (edges)
+        SystemResize::start(this, *edges);
+}
+
+void Formb::Form_MouseMove(int, int, double X, double Y) {
+    if (const auto shape = edgeCursor(X, Y, toTwips(width()), toTwips(height()), mGrip))
+        setCursor(*shape);
+    else
+        unsetCursor();
+}
+
+void Formb::Label1_MouseDown(int Button, int, double X, double Y) {
+    if (Button != 1)
+        return;
+    mDragging = true;
+    mGrabX = roundTwips(X);
+    mGrabY = roundTwips(Y);
+}
+
+void Formb::Label1_MouseMove(int, int, double X, double Y) {
+    if (!mDragging)
+        return;
+    mNewLeft = roundTwips(toTwips(x()) - mGrabX + X);
+    mNewTop = roundTwips(toTwips(y()) - mGrabY + Y);
+    move(toPixels(mNewLeft), toPixels(mNewTop));
+}
+
+void Formb::Label1_MouseUp(int, int, double, double) {
+    mDragging = false;
+}
+
+void Formb::UUFlv1_DblClick() {
+    UUFlv1->setFullScreen(!UUFlv1->FullScreen());
+}
+
+void Formb::orlobutton1_Click() {
+    hide();
+    showMain();
+    UUFlv1->StopPlay();
+}
+
+void Formb::orlobutton2_Click() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void Formb::showMain() {
+    mMain.setWindowState(mMain.windowState() & ~Qt::WindowMinimized);
+    mMain.show();
+    mMain.raise();
+    mMain.activateWindow();
+}
+
+std::optional<QString> Formb::episodeAddress(int index) const {
+    if (index < 0 || index >= mMain.List1->ListCount())
+        return std::nullopt;
+    return mMain.List1->List(index);
+}
+
+void Formb::List1_Click() {
+    showMain();
+    if (const auto address = episodeAddress(List1->ListIndex()))
+        mMain.Text1->setText(*address);
+    mMain.Timer2->setEnabled(true);
+}
+
+void Formb::UUFlv1_PlayEnded() {
+    const int i = mMain.List1->ListIndex();
+    const int n = mMain.List1->ListCount();
+    if (n == i + 1) {
+        mMain.Timer2->setEnabled(false);
+        MessageBox::show(this, QStringLiteral("列表播放完毕！"), kPrompt);
+        return;
+    }
+    UUFlv1->setFullScreen(false);
+    showMain();
+    mMain.List1->setListIndex(i + 1);
+    if (const auto address = episodeAddress(mMain.List1->ListIndex()))
+        mMain.Text1->setText(*address);
+    mMain.Timer2->setEnabled(true);
+}
+
+void Formb::findCurrentEpisode() {
+    UUFlv1->StopPlay();
+    const QString caption = Label1->text();
+    const qsizetype p1 = ::pos(caption, u"视频名称");
+    const qsizetype p2 = ::pos(caption, u"在线观看");
+    if (const auto name = cut(caption, p1 + 5, p2 - p1 - 7))
+        Text1->setText(*name);
+    const QString currentName = Text1->Text();
+    for (int i = 0; i < List1->ListCount(); ++i) {
+        if (List1->List(i) == currentName) {
+            List1->setListIndex(i);
+            break;
+        }
+    }
+}
+
+void Formb::stepTo(int index) {
+    UUFlv1->setFullScreen(false);
+    List1->setListIndex(index);
+    if (const auto address = episodeAddress(List1->ListIndex()))
+        mMain.Text1->setText(*address);
+    mMain.Timer2->setEnabled(true);
+}
+
+void Formb::UUFlv1_PreviousRequested() {
+    findCurrentEpisode();
+    const int j = List1->ListIndex();
+    if (j == 0 || j == -1)
+        return;
+    stepTo(j - 1);
+}
+
+void Formb::UUFlv1_NextRequested() {
+    findCurrentEpisode();
+    const int j = List1->ListIndex();
+    const int n = List1->ListCount();
+    if (n == j + 1 || n == 0)
+        return;
+    stepTo(j + 1);
+}
+
+bool Formb::eventFilter(QObject* watched, QEvent* event) {
+    // The edge pointer belongs to the window's own surface; over a control it goes.
+    if (event->type() == QEvent::Enter)
+        unsetCursor();
+    if (watched != Label1)
+        return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick)
+        return true; // the second press of a double click starts no move
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int shift = vbShift(mouse->modifiers());
+    const double x = toTwips(mouse->position().x());
+    const double y = toTwips(mouse->position().y());
+    if (type == QEvent::MouseMove)
+        Label1_MouseMove(vbButtons(mouse->buttons()), shift, x, y);
+    else if (type == QEvent::MouseButtonRelease)
+        Label1_MouseUp(vbButton(mouse->button()), shift, x, y);
+    else
+        Label1_MouseDown(vbButton(mouse->button()), shift, x, y);
+    // Kept here: the title bar is no part of the window's own surface.
+    return true;
+}
+
+void Formb::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (childAt(at.toPoint()))
+        return; // a press a control let through is not one on the window's own surface
+    Form_MouseDown(vbButton(event->button()), vbShift(event->modifiers()), toTwips(at.x()),
+                   toTwips(at.y()));
+}
+
+void Formb::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (childAt(at.toPoint()))
+        return;
+    Form_MouseMove(vbButtons(event->buttons()), vbShift(event->modifiers()), toTwips(at.x()),
+                   toTwips(at.y()));
+}
+
+void Formb::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Formb::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Restored from the taskbar: the size may have changed meanwhile.
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
+        !isMinimized())
+        Form_Resize();
+}
+
+void Formb::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!mCentred) {
+        mCentred = true;
+        if (QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}

@@ -1,12 +1,17 @@
 #pragma once
-// The player window: the player control, the playlist of the series and its own frame.
+// The player window: the player control with the series' playlist beside it, moving through the
+// episodes via the main window, inside a frame of its own that moves, resizes and hides itself.
+#include <optional>
+
 #include <QWidget>
 
 class Form1;
 class ListBox;
 class QLabel;
 class TextBox;
+class Timer;
 class UUFlv;
+class orlobutton;
 
 class Formb final : public QWidget {
     Q_OBJECT
@@ -15,11 +20,58 @@ public:
     explicit Formb(Form1& main, QWidget* parent = nullptr);
     ~Formb() override;
 
+    void Form_Load();
+    void Form_Resize();
+    // Presses and moves on the window's own surface, where no control covers it; twips.
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    void Form_MouseMove(int Button, int Shift, double X, double Y);
+    // The title bar and the picture share these: they move the window.
+    void Label1_MouseDown(int Button, int Shift, double X, double Y);
+    void Label1_MouseMove(int Button, int Shift, double X, double Y);
+    void Label1_MouseUp(int Button, int Shift, double X, double Y);
+    void List1_Click();
+    void UUFlv1_DblClick();
+    void UUFlv1_PlayEnded();
+    void UUFlv1_PreviousRequested();
+    void UUFlv1_NextRequested();
+    void orlobutton1_Click();
+    void orlobutton2_Click();
+    void orlobutton3_Click();
+
     QLabel* Label1;
     ListBox* List1;
-    TextBox* Text1;
+    TextBox* Text1; // CurrentName: the name of the video being played
     UUFlv* UUFlv1;
+    orlobutton* orlobutton1;
+    orlobutton* orlobutton2;
+    orlobutton* orlobutton3;
+    Timer* Timer1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void applyLayout(bool playlistShown);
+    void showMain();
+    // The address list's item at index, or nothing when the list has none there.
+    std::optional<QString> episodeAddress(int index) const;
+    // The common start of Previous and Next: stop, cut the name, find it in the playlist.
+    void findCurrentEpisode();
+    void stepTo(int index);
+
     Form1& mMain;
+    qint16 mGrip = 0;
+    // Moving by the title bar or the picture, in twips. Plain ints: 16-bit fields would stop
+    // the window beyond 2184 pixels.
+    bool mDragging = false;
+    int mGrabX = 0;
+    int mGrabY = 0;
+    int mNewLeft = 0;
+    int mNewTop = 0;
+    bool mCentred = false;
 };

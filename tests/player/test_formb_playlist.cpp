@@ -1,0 +1,363 @@
+// The player window's playlist with the real player and the real main window against the
+// loopback site: clips made by ffmpeg play to their end and the next episode is resolved, the
+// previous and next requests find their place by the title, a pick starts a resolution, and
+// everything that stops the player stops it. Only the message box is answered by the test.
+#include <memory>
+#include <vector>
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "platform/timer.h"
+#include "platform/uuflv.h"
+#include "player_test_support.h"
+#include "site/loopback_site.h"
+#include "support/qt_printers.h"
+#include "ui/button/orlobutton.h"
+#include "ui/main/form1.h"
+#include "ui/player/formb.h"
+
+namespace {
+
+constexpr int kPlayTimeoutMs = 20000;
+constexpr int kLongerThanTheClipMs = 3500;
+const QString kEndOfList = QStringLiteral("列表播放完毕！|提示！");
+
+class Playlist : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        clips = std::make_unique<QTemporaryDir>();
+        // Episode 2003 is served as FLV, every other video as MP4.
+        clipsMade = makeTestClip(clips->filePath(QStringLiteral("default.mp4"))) &&
+                    makeTestClip(clips->filePath(QStringLiteral("2003.flv")));
+        site = std::make_unique<LoopbackSite>();
+        site->setClipDirectory(clips->path());
+        siteStarted = site->start();
+    }
+    static void TearDownTestSuite() {
+        site.reset();
+        clips.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(clipsMade);
+        ASSERT_TRUE(siteStarted);
+        form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
+            boxes << prompt + QStringLiteral("|") + title;
+            return MessageBox::Answer::Ok;
+        });
+    }
+    void TearDown() override {
+        MessageBox::setHandler({});
+        form.reset();
+    }
+
+    static QString page(const QString& id) {
+        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site->authority(), id);
+    }
+    static QString page(int id) { return page(QString::number(id)); }
+    Formb& player() { return form->formb(); }
+
+    // One resolution, from a click on the parse control; it returns when the run has ended.
+    void resolve(const QString& id) {
+        form->Text1->setText(page(id));
+        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
+    }
+    // 标清 and the play button, as the user plays an episode.
+    void play() {
+        form->Option1[0]->setChecked(true);
+        QTest::mouseClick(form->orlobutton5, Qt::LeftButton);
+        ASSERT_TRUE(player().isVisible());
+        ASSERT_TRUE(pictureShown->wait(kPlayTimeoutMs));
+    }
+    // The resolution that the deferred start runs for `id` has ended.
+    bool resolvedBy(int id) {
+        const QString target = QStringLiteral("/ptv/vplay/%1.html").arg(id);
+        return waitUntil(
+            [&] {
+                return !form->Timer2->Enabled() && site->requests().contains(target) &&
+                       form->Label4->text() == Form1::kSuccessText;
+            },
+            kPlayTimeoutMs);
+    }
+    // The main window as the handlers of the player window leave it.
+    struct MainState {
+        QString text1;
+        bool timer2 = false;
+        int selected = -2;
+    };
+    MainState mainState() const {
+        return {form->Text1->Text(), form->Timer2->Enabled(), form->List1->ListIndex()};
+    }
+    // What the main window looked like right after each end of a video was handled.
+    void recordEnds() {
+        QObject::connect(player().UUFlv1, &UUFlv::PlayEnded, form.get(),
+                         [this] { ends.push_back(mainState()); });
+    }
+    QToolButton* barButton(const QString& toolTip) {
+        for (QToolButton* b : player().UUFlv1->findChildren<QToolButton*>())
+            if (b->toolTip() == toolTip)
+                return b;
+        return nullptr;
+    }
+    // The pixels on the screen, the X server's own copy.
+    static QImage screenPixels(const QWidget& widget) {
+        const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+        return widget.screen()
+            ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
+            .toImage();
+    }
+    void makeSpies() {
+        playEnded = std::make_unique<QSignalSpy>(player().UUFlv1, &UUFlv::PlayEnded);
+        pictureShown = std::make_unique<QSignalSpy>(player().UUFlv1, &UUFlv::pictureShown);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> clips;
+    static inline std::unique_ptr<LoopbackSite> site;
+    static inline bool clipsMade = false;
+    static inline bool siteStarted = false;
+
+    std::unique_ptr<Form1> form;
+    QStringList boxes;
+    std::vector<MainState> ends;
+    std::unique_ptr<QSignalSpy> playEnded;
+    std::unique_ptr<QSignalSpy> pictureShown;
+};
+
+TEST_F(Playlist, EndOfEachEpisodeResolvesTheNextUntilTheListEnds) {
+    resolve(QStringLiteral("2002"));
+    makeSpies();
+    recordEnds();
+    play(); // MP4
+    EXPECT_EQ(player().windowTitle(), QStringLiteral("视频名称：示例剧集第2集"));
+    EXPECT_EQ(player().Label1->text(), QStringLiteral("视频名称：示例剧集第2集"));
+    // The test pattern is on the screen, inside the player window.
+    EXPECT_GE(distinctColours(screenPixels(*player().UUFlv1)), 8);
+    // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
+    const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QTest::qWait(300);
+        screenPixels(player()).save(dir + QStringLiteral("/player_window.png"));
+    }
+
+    site->clearRequests();
+    ASSERT_TRUE(waitUntil([&] { return !ends.empty(); }, kPlayTimeoutMs));
+    EXPECT_EQ(ends[0].text1, page(2003));
+    EXPECT_TRUE(ends[0].timer2);
+    EXPECT_EQ(ends[0].selected, 2);
+    ASSERT_TRUE(resolvedBy(2003));
+    EXPECT_EQ(form->Text1->Text(), page(2003));
+    EXPECT_EQ(form->List1->ListIndex(), 2);
+    EXPECT_EQ(player().List1->ListCount(), 3);
+    EXPECT_TRUE(boxes.isEmpty());
+
+    play(); // FLV
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 2; }, kPlayTimeoutMs));
+    EXPECT_EQ(boxes, QStringList{kEndOfList});
+    EXPECT_FALSE(ends[1].timer2);
+    EXPECT_EQ(ends[1].text1, page(2003));
+    EXPECT_EQ(ends[1].selected, 2);
+    EXPECT_EQ(playEnded->count(), 2);
+}
+
+TEST_F(Playlist, EndOfAVideoMissingFromTheListMovesToTheFirstEpisode) {
+    // The same page under another address: the list comes, but nothing in it is selected.
+    resolve(QStringLiteral("02002"));
+    ASSERT_EQ(form->List1->ListCount(), 3);
+    ASSERT_EQ(form->List1->ListIndex(), -1);
+    makeSpies();
+    recordEnds();
+    play();
+    site->clearRequests();
+    ASSERT_TRUE(waitUntil([&] { return !ends.empty(); }, kPlayTimeoutMs));
+    EXPECT_EQ(ends[0].text1, page(2001));
+    EXPECT_TRUE(ends[0].timer2);
+    ASSERT_TRUE(resolvedBy(2001));
+    EXPECT_EQ(form->List1->ListIndex(), 0);
+}
+
+TEST_F(Playlist, PickingATitleResolvesItsEpisodeAndTheRunStopsThePlayer) {
+    resolve(QStringLiteral("2002"));
+    makeSpies();
+    play();
+    form->hide();
+    site->clearRequests();
+    ListBox* list = player().List1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_TRUE(resolvedBy(2003));
+    EXPECT_EQ(form->Text1->Text(), page(2003));
+    EXPECT_EQ(form->List1->ListIndex(), 2);
+    QTest::qWait(kLongerThanTheClipMs);
+    EXPECT_EQ(playEnded->count(), 0);
+}
+
+TEST_F(Playlist, CloseButtonStopsThePlayerAndBringsTheMainWindowBack) {
+    resolve(QStringLiteral("2002"));
+    makeSpies();
+    play();
+    form->hide();
+    QTest::mouseClick(player().orlobutton1, Qt::LeftButton);
+    EXPECT_FALSE(player().isVisible());
+    EXPECT_TRUE(form->isVisible());
+    QTest::qWait(kLongerThanTheClipMs);
+    EXPECT_EQ(playEnded->count(), 0);
+    EXPECT_EQ(player().List1->ListCount(), 3);
+}
+
+TEST_F(Playlist, PlayersPreviousAndNextButtonsStopAndStep) {
+    resolve(QStringLiteral("2002"));
+    makeSpies();
+    play();
+    // The site's titles carry no "在线观看": the name stays as the run set it and matches no
+    // title, nothing is selected, so Previous only stops the player.
+    QToolButton* previous = barButton(QStringLiteral("上一集"));
+    ASSERT_NE(previous, nullptr);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(player().Text1->Text(), QStringLiteral("视频名称：示例剧集第2集"));
+    EXPECT_EQ(player().List1->ListIndex(), -1);
+    EXPECT_EQ(form->Text1->Text(), page(2002));
+    EXPECT_FALSE(form->Timer2->Enabled());
+    QTest::qWait(kLongerThanTheClipMs);
+    EXPECT_EQ(playEnded->count(), 0);
+
+    // Next from nowhere goes to the first episode.
+    QToolButton* next = barButton(QStringLiteral("下一集"));
+    ASSERT_NE(next, nullptr);
+    site->clearRequests();
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(player().List1->ListIndex(), 0);
+    ASSERT_TRUE(resolvedBy(2001));
+    EXPECT_EQ(form->List1->ListIndex(), 0);
+}
+
+// The handlers on their own, with the lists of a real resolution of episode 2 (u1, u2, u3 and
+// T1, T2, T3) and the title line set as a page with "在线观看" in its title would set it.
+class PlaylistHandlers : public Playlist {
+protected:
+    void SetUp() override {
+        Playlist::SetUp();
+        resolve(QStringLiteral("2002"));
+    }
+    // Back to the state after the resolution, with the main window away and full screen on.
+    void reset(int playlistSelected) {
+        player().List1->setListIndex(playlistSelected);
+        form->Text1->setText(page(2002));
+        form->Timer2->setEnabled(false);
+        form->hide();
+        player().UUFlv1->setFullScreen(true);
+        boxes.clear();
+    }
+    static QString titleLine(const QString& name) {
+        return QStringLiteral("视频名称：") + name + QStringLiteral("  在线观看");
+    }
+    static QString episode(int k) { return QStringLiteral("示例剧集第%1集").arg(k); }
+};
+
+TEST_F(PlaylistHandlers, PreviousAndNextFindThePlaceByTheNameCutFromTheTitle) {
+    const QString lastName = QStringLiteral("视频名称：示例剧集第2集");
+    const struct {
+        const char* what;
+        bool next;
+        QString caption;
+        int selectedBefore;
+        int selectedAfter;
+        int addressAfter; // 0: unchanged
+        bool moved;       // full screen left, main window shown, Timer2 on
+        bool stepped;     // the last step ran (full screen left)
+        QString name;
+    } cases[] = {
+        {"next from 2", true, titleLine(episode(2)), -1, 2, 2003, true, true, episode(2)},
+        {"next from the last", true, titleLine(episode(3)), -1, 2, 2003, true, false, episode(3)},
+        {"previous from 2", false, titleLine(episode(2)), -1, 0, 2001, true, true, episode(2)},
+        {"previous from the first", false, titleLine(episode(1)), -1, 0, 2001, true, false,
+         episode(1)},
+        {"previous, match already selected", false, titleLine(episode(2)), 1, 0, 2001, true, true,
+         episode(2)},
+        {"next, no cut, no match", true, lastName, -1, 0, 2001, true, true, lastName},
+        {"next, no match, on the selection", true, titleLine(QStringLiteral("别的")), 0, 1, 2002,
+         true, true, QStringLiteral("别的")},
+        {"previous, no cut, nothing selected", false, lastName, -1, -1, 0, false, false, lastName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset(c.selectedBefore);
+        player().Text1->setText(lastName);
+        player().Label1->setText(c.caption);
+        if (c.next)
+            player().UUFlv1_NextRequested();
+        else
+            player().UUFlv1_PreviousRequested();
+        EXPECT_EQ(player().Text1->Text(), c.name);
+        EXPECT_EQ(player().List1->ListIndex(), c.selectedAfter);
+        EXPECT_EQ(form->Text1->Text(), page(c.addressAfter ? c.addressAfter : 2002));
+        EXPECT_EQ(form->Timer2->Enabled(), c.moved);
+        EXPECT_EQ(form->isVisible(), c.moved);
+        EXPECT_EQ(player().UUFlv1->FullScreen(), !c.stepped);
+        EXPECT_TRUE(boxes.isEmpty());
+    }
+    form->Timer2->setEnabled(false);
+}
+
+TEST_F(PlaylistHandlers, PlayEndedOnTheAddressList) {
+    const struct {
+        const char* what;
+        int selectedBefore; // -2: the list emptied
+        int selectedAfter;
+        int addressAfter; // 0: unchanged
+        bool endOfList;
+    } cases[] = {
+        {"from 2", 1, 2, 2003, false},
+        {"from nowhere", -1, 0, 2001, false},
+        {"from the last", 2, 2, 0, true},
+        {"empty list", -2, -1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.selectedBefore == -2)
+            form->List1->Clear();
+        else
+            form->List1->setListIndex(c.selectedBefore);
+        reset(-1);
+        form->Timer2->setEnabled(true); // a pending start, which the end of the list cancels
+        player().UUFlv1_PlayEnded();
+        EXPECT_EQ(form->List1->ListIndex(), c.selectedAfter);
+        EXPECT_EQ(form->Text1->Text(), page(c.addressAfter ? c.addressAfter : 2002));
+        EXPECT_EQ(form->Timer2->Enabled(), !c.endOfList);
+        EXPECT_EQ(form->isVisible(), !c.endOfList);
+        EXPECT_EQ(player().UUFlv1->FullScreen(), c.endOfList); // stays as it was at the end
+        EXPECT_EQ(boxes, c.endOfList ? QStringList{kEndOfList} : QStringList());
+    }
+    form->Timer2->setEnabled(false);
+}
+
+TEST_F(PlaylistHandlers, TitleWithoutAnAddressLeavesTheInputBox) {
+    // A page whose records gave more titles than addresses.
+    form->List1->Clear();
+    form->List1->AddItems({page(2001), page(2002)});
+    reset(-1);
+    player().UUFlv1->setFullScreen(false);
+    player().List1->setListIndex(2);
+    EXPECT_EQ(form->Text1->Text(), page(2002));
+    EXPECT_TRUE(form->Timer2->Enabled());
+    form->Timer2->setEnabled(false);
+}
+
+} // namespace
