@@ -136,6 +136,16 @@ TEST_F(ButtonPaint, ALookKeepsTheColoursItHandsBackWithoutSettingTheProperties) 
         EXPECT_NE(notice.at(0).toString(), u"ForeColor");
 }
 
+TEST_F(ButtonPaint, ShadedBackFramesTheCaptionWhenFocused) {
+    button->setButtonStyle(orlobutton::ShadedBack);
+    const QImage unfocused = rendered(*button);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(button, &focusIn);
+    report(*button, &form, orlobutton::WM_ACTIVATE, 1);
+    // The caption box (49, 16, 23 x 15) widened by two on the left and one on the other sides.
+    EXPECT_EQ(changedBox(unfocused, rendered(*button)), QRect(47, 16, 26, 16));
+}
+
 TEST_F(ButtonPaint, ADisabledCaptionIsGreyWhateverItsColour) {
     button->setForeColor(SystemColors::rgb(255, 0, 0));
     const QRect box(49, 16, kCaptionWidth, kCaptionHeight);
@@ -256,9 +266,7 @@ TEST_F(ButtonPaint, TheHoverPictureShowsWhileHotPressedOrCheckedWhenItIsOfTheSam
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(40, 20));
         EXPECT_EQ(pictureCentre(), c.hot) << c.picture << " " << c.hover;
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(40, 20));
-        bool handled = false;
-        qintptr result = 0;
-        button->zSubclass_Proc(false, handled, result, button, orlobutton::WM_MOUSELEAVE, 0, 0);
+        report(*button, button, orlobutton::WM_MOUSELEAVE);
         ASSERT_EQ(button->state(), orlobutton::StateNormal);
         EXPECT_EQ(pictureCentre(), red) << c.picture << " " << c.hover;
         button->setCheckBoxMode(true);
