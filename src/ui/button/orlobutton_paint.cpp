@@ -3,6 +3,7 @@
 #include "orlobutton.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -141,6 +142,47 @@ QImage bitmapPart(const QImage& bitmap, int width, int height, std::optional<qui
         }
     }
     return part;
+}
+
+bool sinksWhenPressed(int buttonStyle) {
+    return buttonStyle == orlobutton::Classic3D || buttonStyle == orlobutton::SoftEdge ||
+           buttonStyle == orlobutton::SilverBevel || buttonStyle == orlobutton::GlassIce;
+}
+
+// The caption's box for the caption placed at (tx, ty).
+QRect captionBox(int buttonStyle, bool down, int tx, int ty, int tw, int th) {
+    if (down && sinksWhenPressed(buttonStyle))
+        return edges(tx + 1, ty + 1, tx + tw + 1, ty + th + 1);
+    if (down && buttonStyle == orlobutton::DropShadow) {
+        // Its bottom moves down by two as its top does, so that the caption's lowest row is not
+        // clipped off.
+        return edges(tx + 1, ty + 2, tx + tw + 1, ty + th + 2);
+    }
+    if (buttonStyle == orlobutton::PixelCapsule)
+        return edges(tx, ty - 1, tx + tw, ty + th - 1);
+    if (buttonStyle == orlobutton::DropShadow)
+        return edges(tx - 2, ty - 2, tx + tw - 2, ty + th - 2);
+    return edges(tx, ty, tx + tw, ty + th);
+}
+
+// An enabled picture: `shown` for the state, or `checkedPicture` for a checked button. An icon is
+// drawn to the box's size, and a checked one again over its state picture; a bitmap shows its
+// top-left part unscaled.
+void drawPicture(QPainter& painter, const QRect& box, const PictureObject& shown,
+                 const PictureObject& checkedPicture, bool checked,
+                 std::optional<quint32> maskColor) {
+    if (shown.type() == PictureObject::Icon) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(box, shown.image());
+        if (checked)
+            painter.drawImage(box, checkedPicture.image());
+        painter.restore();
+        return;
+    }
+    const PictureObject& bitmap = checked ? checkedPicture : shown;
+    painter.drawImage(box.topLeft(),
+                      bitmapPart(bitmap.image(), box.width(), box.height(), maskColor));
 }
 
 // The caption as the prefix rule shows it: "&&" is one "&", and a single "&" is dropped and
@@ -353,9 +395,7 @@ void orlobutton::DrawCaptionAndPicture() {
         p.tx += 3;
 
     const bool down = mState == StateDown;
-    const bool sinksWhenPressed = mButtonStyle == Classic3D || mButtonStyle == SoftEdge ||
-                                  mButtonStyle == SilverBevel || mButtonStyle == GlassIce;
-    if (sinksWhenPressed && down) {
+    if (down && sinksWhenPressed(mButtonStyle)) {
         p.picX += 1;
         p.picY += 1;
     } else if (mButtonStyle == DropShadow) {
@@ -364,49 +404,21 @@ void orlobutton::DrawCaptionAndPicture() {
         p.picY += shift;
     }
 
-    const int tx = p.tx;
-    const int ty = p.ty;
-    QRect captionRect;
-    if (down && sinksWhenPressed) {
-        captionRect = edges(tx + 1, ty + 1, tx + tw + 1, ty + th + 1);
-    } else if (down && mButtonStyle == DropShadow) {
-        // Moved down by two but cut one short at the bottom, this box used to clip off the
-        // caption's lowest row; it keeps the caption's full height.
-        captionRect = edges(tx + 1, ty + 2, tx + tw + 1, ty + th + 2);
-    } else if (mButtonStyle == PixelCapsule) {
-        captionRect = edges(tx, ty - 1, tx + tw, ty + th - 1);
-    } else if (mButtonStyle == DropShadow) {
-        captionRect = edges(tx - 2, ty - 2, tx + tw - 2, ty + th - 2);
-    } else {
-        captionRect = edges(tx, ty, tx + tw, ty + th);
-        // The focus frame of a look that draws one around the caption; pressed paints keep the
-        // last one at rest.
-        if (!down)
-            mCaptionRect = edges(tx - 2, ty, tx + tw + 1, ty + th + 1);
-    }
+    const QRect captionRect = captionBox(mButtonStyle, down, p.tx, p.ty, tw, th);
+    // The frame a look may draw around the caption; pressed paints keep the last one at rest.
+    if (!down && mButtonStyle != DropShadow && mButtonStyle != PixelCapsule)
+        mCaptionRect = edges(p.tx - 2, p.ty, p.tx + tw + 1, p.ty + th + 1);
 
     QPainter painter(&mImage);
     if ((P.type() == PictureObject::Bitmap || P.type() == PictureObject::Icon) && pw > 0 &&
         ph > 0) {
+        const QRect box(p.picX, p.picY, pw, ph);
         if (!mEnabled) {
-            DrawGrayedPicture(painter, P, p.picX, p.picY, pw, ph);
+            DrawGrayedPicture(painter, P, box.x(), box.y(), pw, ph);
         } else {
             const bool lit = mState == StateDown || mState == StateHot;
-            const bool checked = mCheckBoxMode && mValue;
-            const QRect box(p.picX, p.picY, pw, ph);
-            if (P.type() == PictureObject::Icon) {
-                // An icon is drawn to the box's size; a checked one again over its state picture.
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.drawImage(box, (lit ? Q : P).image());
-                if (checked)
-                    painter.drawImage(box, Q.image());
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            } else {
-                const PictureObject& shown = checked || lit ? Q : P;
-                const std::optional<quint32> mask =
-                    mUseMaskColor ? std::optional(ResolveColor(mMaskColor)) : std::nullopt;
-                painter.drawImage(box.topLeft(), bitmapPart(shown.image(), pw, ph, mask));
-            }
+            drawPicture(painter, box, lit ? Q : P, Q, mCheckBoxMode && mValue,
+                        mUseMaskColor ? std::optional(ResolveColor(mMaskColor)) : std::nullopt);
         }
     }
 
