@@ -1,6 +1,5 @@
 #include "web_browser.h"
 
-#include <QLabel>
 #include <QPluginLoader>
 #include <QResizeEvent>
 #include <QStringList>
@@ -27,12 +26,8 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
     static BrowserPlugin* const plugin = browserPlugin();
     if (plugin)
         mControl = plugin->createBrowser(this, this);
-    if (mControl) {
+    if (mControl)
         mControl->widget()->setGeometry(rect());
-        return;
-    }
-    mMessage = new QLabel(QStringLiteral("无法加载浏览器组件"), this);
-    mMessage->setAlignment(Qt::AlignCenter);
 }
 
 // The real control reports to this object while it lives, so it goes first.
@@ -85,8 +80,8 @@ QObject* WebBrowser::Object() const {
 
 void WebBrowser::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    QWidget* inner = mControl ? mControl->widget() : mMessage;
-    inner->setGeometry(rect());
+    if (mControl)
+        mControl->widget()->setGeometry(rect());
 }
 
 void WebBrowser::browserNewWindow(QObject** object, bool* cancel) {

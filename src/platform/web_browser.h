@@ -8,8 +8,6 @@
 
 #include "platform/browser_plugin.h"
 
-class QLabel;
-
 class WebBrowser final : public QWidget, private BrowserEvents {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebBrowser)
@@ -51,8 +49,7 @@ private:
     void browserDocumentComplete(const QString& url) override;
 
     bool mSilent = false;
-    // Without an engine the control shows a note and remembers the address it was sent to.
+    // Without an engine the control stays blank and remembers the address it was sent to.
     QString mLocation;
-    QLabel* mMessage = nullptr;
     std::unique_ptr<BrowserControl> mControl;
 };

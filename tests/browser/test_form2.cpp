@@ -65,8 +65,10 @@ protected:
     // A film-name search from the main window; returns when the results are shown.
     void search(const QString& text) {
         form->Text1->setText(text);
-        LoadLog loads(browser().WebBrowser1);
         QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(form->hasForm2());
+        // The page loads after the click has returned.
+        LoadLog loads(browser().WebBrowser1);
         ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser()));
     }
@@ -200,10 +202,10 @@ TEST_F(Form2Test, BackButtonSearchesTheMainWindowsCurrentText) {
         site->clearRequests();
         LoadLog loads(browser().WebBrowser1);
         QTest::mouseClick(browser().orlobutton2, Qt::LeftButton);
-        EXPECT_EQ(browser().WebBrowser1->LocationURL(), searchFor(text));
+        const QString address = searchFor(text);
+        EXPECT_EQ(browser().WebBrowser1->LocationURL(), address);
         ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
-        EXPECT_TRUE(site->requests().contains(searchFor(text).mid(searchFor(text).indexOf(u"/s?"))))
-            << site->requests().join(u' ').toStdString();
+        EXPECT_EQ(site->requests().value(0), address.mid(address.indexOf(u"/s?")));
         // Nothing else changes: the window stays hidden and blind.
         EXPECT_FALSE(browser().isVisible());
         EXPECT_FALSE(browser().Timer1->Enabled());
@@ -290,11 +292,7 @@ TEST_F(Form2Test, WindowsForNewWindowRequestsGoWhenClosedAndWithTheMainWindow) {
     EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }, 5000));
     EXPECT_TRUE(browser().popups().empty());
 
-    form->Text1->setText(QStringLiteral("abc"));
-    browser().WebBrowser1->Navigate(searchFor(QStringLiteral("abc")));
-    browser().show();
-    LoadLog loads(browser().WebBrowser1);
-    ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=abc")));
+    search(QStringLiteral("abc"));
     ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
     ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
     popup = browser().popups()[0];

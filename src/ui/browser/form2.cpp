@@ -1,8 +1,5 @@
 #include "form2.h"
 
-#include <algorithm>
-
-#include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
 
