@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
 
 #include "site/loopback_site.h"
 
@@ -18,8 +20,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption clipsOption(QStringLiteral("clips"),
                                          QStringLiteral("Directory served under /clip/."),
                                          QStringLiteral("DIR"));
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("File that gets every request target, one a line."),
+                                       QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(clipsOption);
+    parser.addOption(logOption);
     parser.process(app);
 
     bool ok = false;
@@ -37,5 +43,19 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", qPrintable(site.authority()));
     std::fflush(stdout);
+
+    // The request log lets a script see what a Tamsel built against this site asked for.
+    QFile log(parser.value(logOption));
+    QTimer logTimer;
+    qsizetype logged = 0;
+    if (parser.isSet(logOption) && log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QObject::connect(&logTimer, &QTimer::timeout, &app, [&] {
+            const QStringList requests = site.requests();
+            for (; logged < requests.size(); ++logged)
+                log.write(requests[logged].toUtf8() + '\n');
+            log.flush();
+        });
+        logTimer.start(100);
+    }
     return app.exec();
 }

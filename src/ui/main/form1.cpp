@@ -78,7 +78,9 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     Timer2 = new Timer(1, false, this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Inet1 = new Inet(this);
+    Inet1->setObjectName(QStringLiteral("Inet1"));
     ScriptControl1 = new ScriptControl(this);
+    ScriptControl1->setObjectName(QStringLiteral("ScriptControl1"));
 
     WindowLayout::apply(this, QStringLiteral("form1"));
     setFixedSize(size());
