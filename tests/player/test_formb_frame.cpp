@@ -155,9 +155,9 @@ TEST_F(PlayerFrame, TitleBarMovesTheWindowWithTheLeftButtonOnly) {
     QTest::mouseRelease(formb.Label1, Qt::LeftButton, {}, QPoint(240, 30));
     EXPECT_EQ(formb.pos(), QPoint(140, 120));
 
-    QTest::mousePress(formb.Label1, Qt::RightButton, {}, QPoint(200, 10));
-    QTest::mouseMove(formb.Label1, QPoint(260, 40));
-    QTest::mouseRelease(formb.Label1, Qt::RightButton, {}, QPoint(260, 40));
+    QTest::mousePress(formb.Label1, Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mouseMove(formb.Label1, QPoint(60, 30));
+    QTest::mouseRelease(formb.Label1, Qt::RightButton, {}, QPoint(60, 30));
     EXPECT_EQ(formb.pos(), QPoint(140, 120));
     EXPECT_TRUE(resizes.empty()); // the title bar is no edge, even near the window's corner
 }

@@ -1,6 +1,8 @@
 #include "formb.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include <QApplication>
 #include <QLabel>
@@ -108,9 +110,8 @@ Formb::Formb(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     List1->setPalette(listColours);
     setMouseTracking(true); // the edge pointers follow the mouse without a button held
 
-    Label1->installEventFilter(this);
-    for (QWidget* control : std::initializer_list<QWidget*>{Text1, UUFlv1, List1, orlobutton1,
-                                                            orlobutton2, orlobutton3})
+    for (QWidget* control : std::initializer_list<QWidget*>{Text1, UUFlv1, Label1, List1,
+                                                            orlobutton1, orlobutton2, orlobutton3})
         control->installEventFilter(this);
     connect(UUFlv1, &UUFlv::MouseDown, this, &Formb::Label1_MouseDown);
     connect(UUFlv1, &UUFlv::MouseMove, this, &Formb::Label1_MouseMove);

@@ -1,5 +1,7 @@
 #include "system_resize.h"
 
+#include <utility>
+
 #include <QWidget>
 #include <QWindow>
 
