@@ -1,29 +1,13 @@
 #include "web_browser.h"
 
-#include <QPluginLoader>
 #include <QResizeEvent>
-#include <QStringList>
 
+#include "platform/plugins.h"
 #include "platform/twips.h"
 
-namespace {
-
-BrowserPlugin* browserPlugin() {
-    const QStringList dirs{QStringLiteral(TAMSEL_PLUGIN_BUILD_DIR),
-                           QStringLiteral(TAMSEL_PLUGIN_INSTALL_DIR)};
-    for (const QString& dir : dirs) {
-        // Never unloaded: the controls' code must stay mapped while they live.
-        QPluginLoader loader(dir + QStringLiteral("/tamsel_webengine"));
-        if (auto* plugin = qobject_cast<BrowserPlugin*>(loader.instance()))
-            return plugin;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
-    static BrowserPlugin* const plugin = browserPlugin();
+    static auto* const plugin =
+        qobject_cast<BrowserPlugin*>(loadPlugin(QStringLiteral("tamsel_webengine")));
     if (plugin)
         mControl = plugin->createBrowser(this, this);
     if (mControl)
