@@ -21,6 +21,9 @@ MpvVideoWidget::MpvVideoWidget(mpv_handle* handle, QWidget* parent)
 
 MpvVideoWidget::~MpvVideoWidget() {
     freeRenderer();
+    // The base class destroys the context after this object is gone: nothing may call back.
+    if (QOpenGLContext* c = context())
+        disconnect(c, nullptr, this, nullptr);
 }
 
 void MpvVideoWidget::initializeGL() {
