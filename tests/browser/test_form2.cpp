@@ -118,6 +118,12 @@ TEST_F(Form2Test, FilmNameSearchShowsTheResultsUnderTheSearchCaption) {
     EXPECT_TRUE(browser().WebBrowser1->Silent());
     EXPECT_TRUE(browser().Timer1->Enabled());
     EXPECT_EQ(browser().Timer1->Interval(), 1);
+    // TAMSEL_SCREENSHOT_DIR=docs keeps a picture of the window for the README.
+    const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        waitUntil([] { return false; }, 1500); // let the page paint
+        browser().grab().save(dir + QStringLiteral("/browser_window.png"));
+    }
 }
 
 TEST_F(Form2Test, ClickingAVideoPageHandsItsWholeAddressBack) {
