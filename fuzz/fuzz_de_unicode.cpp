@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 + sepLength)
         return 0;
     const QString sp = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), sepLength);
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(data + 1 + sepLength), size - 1 - sepLength);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1 + sepLength),
+                                           size - 1 - sepLength);
     const std::optional<QString> result = DeUnicode(text, sp);
     if (result)
         FUZZ_CHECK(result->size() <= text.size());

@@ -8,8 +8,8 @@
 #include "resolve/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString answer = upToNul(QString::fromUtf8(reinterpret_cast<const char*>(data),
-                                                     static_cast<qsizetype>(size)));
+    const QString answer = upToNul(
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     static const QString tail = upToNul(*addressTail());
     for (int slot = 0; slot < 5; ++slot) {
         const QString box = fillSlot(answer, slot, tail, QString());

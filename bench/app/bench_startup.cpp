@@ -53,7 +53,8 @@ Mapped startAndWaitForMap(const char* exe) {
         if (mapped)
             break;
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     for (std::string line; std::getline(maps, line);) {
         result.webengine |= line.find("libQt6WebEngine") != std::string::npos;
@@ -84,8 +85,12 @@ void run(benchmark::State& state, const char* exe) {
     state.counters["mpv_mapped"] = mpv;
 }
 
-void BM_ColdStart_Minimal(benchmark::State& state) { run(state, MINIMAL_EXE); }
-void BM_ColdStart_Tamsel(benchmark::State& state) { run(state, TAMSEL_EXE); }
+void BM_ColdStart_Minimal(benchmark::State& state) {
+    run(state, MINIMAL_EXE);
+}
+void BM_ColdStart_Tamsel(benchmark::State& state) {
+    run(state, TAMSEL_EXE);
+}
 
 BENCHMARK(BM_ColdStart_Minimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ColdStart_Tamsel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

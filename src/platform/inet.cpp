@@ -23,12 +23,12 @@ std::optional<QByteArray> Inet::OpenUrlBytes(const QString& url) {
 
     // The reply is this call's alone: deleted on every way out, even when a newer run
     // has started a fetch of its own inside our wait.
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        mManager->get(request), [](QNetworkReply* r) {
-            r->disconnect();
-            r->abort();
-            r->deleteLater();
-        });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(mManager->get(request),
+                                                                   [](QNetworkReply* r) {
+                                                                       r->disconnect();
+                                                                       r->abort();
+                                                                       r->deleteLater();
+                                                                   });
     // Without a read buffer limit the transfer thread would pull a huge body into memory
     // faster than the cap below can stop it.
     reply->setReadBufferSize(1 << 20);

@@ -4,7 +4,9 @@
 
 Label::Label(QWidget* parent) : QLabel(parent) {}
 
-void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void Label::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();

@@ -22,6 +22,8 @@ Answer show(QWidget* parent, const QString& prompt, const QString& title, Button
     return Answer::Ok;
 }
 
-void setHandler(Handler h) { handler() = std::move(h); }
+void setHandler(Handler h) {
+    handler() = std::move(h);
+}
 
 } // namespace MessageBox

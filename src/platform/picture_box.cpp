@@ -4,7 +4,9 @@
 
 #include "platform/twips.h"
 
-PictureBox::PictureBox(QWidget* parent) : QLabel(parent) { setMouseTracking(true); }
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+}
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     mPressedInside = event->button() == Qt::LeftButton;

@@ -10,7 +10,9 @@
 
 namespace {
 // A text box ends its text before the first NUL.
-QString upToNul(const QString& text) { return text.left(text.indexOf(QChar(u'\0'))); }
+QString upToNul(const QString& text) {
+    return text.left(text.indexOf(QChar(u'\0')));
+}
 } // namespace
 
 TextBox::TextBox(Kind kind, QWidget* parent) : QWidget(parent), mKind(kind) {
@@ -56,7 +58,9 @@ void TextBox::ensurePlainEditor() {
     mPlain->show();
 }
 
-QString TextBox::Text() const { return mLine ? mLine->text() : mText; }
+QString TextBox::Text() const {
+    return mLine ? mLine->text() : mText;
+}
 
 void TextBox::setText(const QString& text) {
     const QString kept = upToNul(text);

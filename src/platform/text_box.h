@@ -41,7 +41,7 @@ private:
     Kind mKind;
     QLineEdit* mLine = nullptr;
     QPlainTextEdit* mPlain = nullptr;
-    QString mText;          // multi-line boxes only; single-line ones live in the line edit
+    QString mText; // multi-line boxes only; single-line ones live in the line edit
     bool mEditorStale = false;
     QColor mForeColor{Qt::black};
 };

@@ -6,7 +6,9 @@ void placeTwips(QWidget* widget, double left, double top, double width, double h
     widget->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-int vbButton(Qt::MouseButton button) { return vbButtons(button); }
+int vbButton(Qt::MouseButton button) {
+    return vbButtons(button);
+}
 
 int vbButtons(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |

@@ -9,8 +9,12 @@ class QWidget;
 
 constexpr double kTwipsPerPixel = 15.0;
 
-inline double toTwips(double pixels) { return pixels * kTwipsPerPixel; }
-inline int toPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+inline double toTwips(double pixels) {
+    return pixels * kTwipsPerPixel;
+}
+inline int toPixels(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
 
 // Places `widget` at a rectangle given in twips.
 void placeTwips(QWidget* widget, double left, double top, double width, double height);

@@ -22,9 +22,10 @@ const std::array<QualitySlot, 5>& qualitySlots() {
 std::optional<QString> addressTail() {
     // "&termid=1&format=0&hwtype=un&ostype=Windows7&tag=letv&sign=letv&expect=1&pay=0&rateid="
     // percent-encoded, as the play servers expect it after the address.
-    return Base64Decode(QStringLiteral(
-        "JTI2dGVybWlkJTNEMSUyNmZvcm1hdCUzRDAlMjZod3R5cGUlM0R1biUyNm9zdHlwZSUzRFdpbmRvd3M3JTI2dGFnJTNE"
-        "bGV0diUyNnNpZ24lM0RsZXR2JTI2ZXhwZWN0JTNEMSUyNnBheSUzRDAlMjZyYXRlaWQlM0Q="));
+    return Base64Decode(
+        QStringLiteral("JTI2dGVybWlkJTNEMSUyNmZvcm1hdCUzRDAlMjZod3R5cGUlM0R1biUyNm9zdHlwZSUzRFdpbmR"
+                       "vd3M3JTI2dGFnJTNE"
+                       "bGV0diUyNnNpZ24lM0RsZXR2JTI2ZXhwZWN0JTNEMSUyNnBheSUzRDAlMjZyYXRlaWQlM0Q="));
 }
 
 QString fillSlot(const QString& answer, int slot, const QString& tail, QString box) {

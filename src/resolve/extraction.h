@@ -6,12 +6,12 @@
 #include <QString>
 
 struct QualitySlot {
-    QString caption;     // the option's caption
-    QString gate;        // the answer offers the quality only when it holds this
-    QString start;       // where the address entry starts
-    int offset;          // units from the start marker's position to the address
-    QString lengthEnd;   // marker whose position gives the first cut's length
-    bool relative;       // length measured from the start marker (less five) rather than absolute
+    QString caption;   // the option's caption
+    QString gate;      // the answer offers the quality only when it holds this
+    QString start;     // where the address entry starts
+    int offset;        // units from the start marker's position to the address
+    QString lengthEnd; // marker whose position gives the first cut's length
+    bool relative;     // length measured from the start marker (less five) rather than absolute
 };
 
 // 标清, 高清, 超清, 720P, 1080P, in the order the answer is scanned.

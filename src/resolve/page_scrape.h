@@ -10,8 +10,8 @@
 std::optional<QString> normaliseAddress(const QString& input);
 
 struct EpisodeLists {
-    QStringList urls;    // for the main window's address list
-    QStringList titles;  // for the player's playlist
+    QStringList urls;        // for the main window's address list
+    QStringList titles;      // for the player's playlist
     qsizetype selected = -1; // first url equal to the address, or -1
 };
 

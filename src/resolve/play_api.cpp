@@ -13,7 +13,8 @@ std::optional<qint32> timeValue(const QDateTime& localNow) {
     const QDateTime now(localNow.date(), localNow.time(), Qt::UTC);
     const QDateTime base(QDate(1970, 1, 1), QTime(8, 0, 4), Qt::UTC);
     const qint64 seconds = base.secsTo(now);
-    if (seconds < std::numeric_limits<qint32>::min() || seconds > std::numeric_limits<qint32>::max())
+    if (seconds < std::numeric_limits<qint32>::min() ||
+        seconds > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return static_cast<qint32>(seconds);
 }

@@ -1,6 +1,8 @@
 #include "text.h"
 
-qsizetype pos(QStringView t, QStringView m) { return t.indexOf(m) + 1; }
+qsizetype pos(QStringView t, QStringView m) {
+    return t.indexOf(m) + 1;
+}
 
 std::optional<QStringView> cutView(QStringView t, qsizetype s, qsizetype n) {
     if (s < 1 || n < 0)

@@ -52,7 +52,8 @@ protected:
 TEST_F(HostileSite, AGigabyteBodyIsCutAtTheCapWithoutGrowingMemory) {
     const long before = peakRssMiB();
     // The page address ends in the video page, so the run still finds its video id.
-    run(QStringLiteral("http://%1/big?bytes=1000000000&p=/ptv/vplay/1001.html").arg(site.authority()));
+    run(QStringLiteral("http://%1/big?bytes=1000000000&p=/ptv/vplay/1001.html")
+            .arg(site.authority()));
     EXPECT_EQ(form->Text2->Text().size() < 100000, true); // the page never reached the box
     EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
     EXPECT_LT(peakRssMiB() - before, 200);

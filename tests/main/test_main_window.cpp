@@ -74,12 +74,13 @@ TEST_F(MainWindow, StartupShowsOnlyTheArtworkInputParseWindowAndLinkButtons) {
                                 form->orlobutton1, form->orlobutton2, form->orlobutton6,
                                 form->orlobutton7, form->orlobutton8, form->orlobutton9,
                                 form->orlobutton10};
-    QList<QWidget*> hidden{form->Label1, form->Label2, form->Label3, form->orlobutton3,
-                           form->orlobutton4, form->orlobutton5};
+    QList<QWidget*> hidden{form->Label1,      form->Label2,      form->Label3,
+                           form->orlobutton3, form->orlobutton4, form->orlobutton5};
     for (QRadioButton* o : form->Option1)
         hidden << o;
     for (QWidget* w : shown)
-        EXPECT_TRUE(w->isVisible() && form->rect().contains(w->geometry())) << qPrintable(w->objectName());
+        EXPECT_TRUE(w->isVisible() && form->rect().contains(w->geometry()))
+            << qPrintable(w->objectName());
     for (QWidget* w : hidden)
         EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
     // Everything else the window holds lies outside its client area.
@@ -244,7 +245,8 @@ TEST_F(MainWindow, AddressActionsHandTheDesktopExactlyTheAddress) {
 TEST_F(MainWindow, LinkButtons) {
     HandoffRecorder recorder;
     int calls = 0;
-    for (orlobutton* b : {form->orlobutton6, form->orlobutton7, form->orlobutton10, form->orlobutton8}) {
+    for (orlobutton* b :
+         {form->orlobutton6, form->orlobutton7, form->orlobutton10, form->orlobutton8}) {
         emit b->Click();
         ASSERT_TRUE(recorder.waitForCalls(++calls));
     }
@@ -260,8 +262,9 @@ TEST_F(MainWindow, LinkButtons) {
     emit form->orlobutton9->Click();
     ASSERT_TRUE(recorder.waitForCalls(5));
     EXPECT_EQ(recorder.calls()[4], QStringList{channel});
-    EXPECT_EQ(boxes.last(), QStringLiteral("用内部浏览器打开页面可能会有卡顿现象，是否使用内部浏览器"
-                                           "打开页面？|提示！"));
+    EXPECT_EQ(boxes.last(),
+              QStringLiteral("用内部浏览器打开页面可能会有卡顿现象，是否使用内部浏览器"
+                             "打开页面？|提示！"));
     EXPECT_EQ(form->Text1->Text(), QString());
     EXPECT_EQ(form->Text1->ForeColor(), kBlue);
     EXPECT_FALSE(form->hasForm2());

@@ -59,8 +59,8 @@ protected:
     // Runs `check` from inside the event loop `ms` from now, while a run may be waiting.
     void at(int ms, std::function<void()> check) { QTimer::singleShot(ms, form.get(), check); }
     QStringList slotTexts() const {
-        return {form->Text3->Text(), form->Text4->Text(), form->Text5->Text(),
-                form->Text7->Text(), form->Text8->Text()};
+        return {form->Text3->Text(), form->Text4->Text(), form->Text5->Text(), form->Text7->Text(),
+                form->Text8->Text()};
     }
     QList<bool> optionsShown() const {
         QList<bool> shown;
@@ -90,9 +90,10 @@ protected:
 TEST_F(Resolution, AllFiveQualities) {
     run(QStringLiteral("看这个 ") + page(QStringLiteral("1001")) + QStringLiteral(" 好看"));
     EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
-    EXPECT_EQ(slotTexts(), QStringList({streamAddress("1001", "350"), streamAddress("1001", "1000"),
-                                        streamAddress("1001", "1300"), streamAddress("1001", "720p"),
-                                        streamAddress("1001", "1080p")}));
+    EXPECT_EQ(slotTexts(),
+              QStringList({streamAddress("1001", "350"), streamAddress("1001", "1000"),
+                           streamAddress("1001", "1300"), streamAddress("1001", "720p"),
+                           streamAddress("1001", "1080p")}));
     EXPECT_EQ(form->Text6->Text(), QStringLiteral("1"));
     EXPECT_EQ(optionsShown(), QList<bool>({true, true, true, true, true}));
     EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
@@ -178,7 +179,8 @@ TEST_F(Resolution, EmptyInputAndTheHintAskForInput) {
         EXPECT_EQ(boxes[0].title, QStringLiteral("提示！"));
         EXPECT_EQ(form->Text1->Text(), Form1::kHint);
         // Only an empty box turns grey again; the hint keeps the colour it had.
-        EXPECT_EQ(form->Text1->ForeColor(), input.isEmpty() ? QColor(128, 128, 128) : QColor(Qt::blue));
+        EXPECT_EQ(form->Text1->ForeColor(),
+                  input.isEmpty() ? QColor(128, 128, 128) : QColor(Qt::blue));
         EXPECT_EQ(slotTexts(), before);
         EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
     }
@@ -287,11 +289,11 @@ TEST_F(Resolution, HostilePages) {
         int episodes;
     };
     const Case cases[] = {
-        {"4001", "invalid UTF-8", true, 1},       {"4002", "NUL bytes", true, 0},
-        {"4003", "no markers", true, 0},          {"4004", "end marker first", true, 0},
-        {"4005", "body over the cap", true, 0},   {"4006", "connection reset", true, 0},
-        {"4007", "slow drip", true, 0},           {"4008", "HTTP 500", true, 0},
-        {"4009", "redirect loop", true, 0},       {"4010", "one redirect", true, 1},
+        {"4001", "invalid UTF-8", true, 1},     {"4002", "NUL bytes", true, 0},
+        {"4003", "no markers", true, 0},        {"4004", "end marker first", true, 0},
+        {"4005", "body over the cap", true, 0}, {"4006", "connection reset", true, 0},
+        {"4007", "slow drip", true, 0},         {"4008", "HTTP 500", true, 0},
+        {"4009", "redirect loop", true, 0},     {"4010", "one redirect", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

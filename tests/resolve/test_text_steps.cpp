@@ -11,8 +11,9 @@ const QString kAddr = QStringLiteral("http://www.letv.com/ptv/vplay/2253753.html
 QString records(const QStringList& ids) {
     QString s = QStringLiteral("<!-- 剧集列表 start -->[");
     for (const QString& id : ids)
-        s += QStringLiteral("{\"title\":\"第%1集\",\"url\":\"http://www.letv.com/ptv/vplay/%1.html\","
-                            "\"vid\":\"%1\",\"duration\":\"60\"},")
+        s += QStringLiteral(
+                 "{\"title\":\"第%1集\",\"url\":\"http://www.letv.com/ptv/vplay/%1.html\","
+                 "\"vid\":\"%1\",\"duration\":\"60\"},")
                  .arg(id);
     return s + QStringLiteral("]<!-- 剧集列表 end -->");
 }
@@ -27,9 +28,14 @@ TEST(Text, PosAndCut) {
         std::optional<QString> want;
     };
     const Case cases[] = {
-        {1, 2, QStringLiteral("ab")}, {2, 100, QStringLiteral("bcd")}, {5, 1, QString()},
-        {9, 0, QString()},            {0, 1, std::nullopt},            {1, -1, std::nullopt},
-        {-3, 2, std::nullopt},        {4, 0, QString()},
+        {1, 2, QStringLiteral("ab")},
+        {2, 100, QStringLiteral("bcd")},
+        {5, 1, QString()},
+        {9, 0, QString()},
+        {0, 1, std::nullopt},
+        {1, -1, std::nullopt},
+        {-3, 2, std::nullopt},
+        {4, 0, QString()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cut(u"abcd", c.s, c.n), c.want) << c.s << "," << c.n;
@@ -51,11 +57,14 @@ TEST(PageScrape, NormalisesTheAddress) {
 }
 
 TEST(PageScrape, EpisodesInPageOrderWithTheAddressSelected) {
-    const QString page = QStringLiteral("<html>") + records({QStringLiteral("1"), QStringLiteral("2253753"), QStringLiteral("3")}) +
-                         QStringLiteral("</html>");
+    const QString page =
+        QStringLiteral("<html>") +
+        records({QStringLiteral("1"), QStringLiteral("2253753"), QStringLiteral("3")}) +
+        QStringLiteral("</html>");
     const EpisodeLists lists = scrapeEpisodes(page, kAddr);
-    EXPECT_EQ(lists.urls, QStringList({QStringLiteral("http://www.letv.com/ptv/vplay/1.html"), kAddr,
-                                       QStringLiteral("http://www.letv.com/ptv/vplay/3.html")}));
+    EXPECT_EQ(lists.urls,
+              QStringList({QStringLiteral("http://www.letv.com/ptv/vplay/1.html"), kAddr,
+                           QStringLiteral("http://www.letv.com/ptv/vplay/3.html")}));
     EXPECT_EQ(lists.titles, QStringList({QStringLiteral("第1集"), QStringLiteral("第2253753集"),
                                          QStringLiteral("第3集")}));
     EXPECT_EQ(lists.selected, 1);
@@ -75,22 +84,25 @@ TEST(PageScrape, BrokenSectionsGiveNoEntries) {
 }
 
 TEST(PageScrape, TitleAndVideoId) {
-    EXPECT_EQ(scrapeTitle(QStringLiteral("<title>示例电影_乐视网视频</title>")), QStringLiteral("示例电影"));
+    EXPECT_EQ(scrapeTitle(QStringLiteral("<title>示例电影_乐视网视频</title>")),
+              QStringLiteral("示例电影"));
     EXPECT_EQ(scrapeTitle(QStringLiteral("<title>短片</title>")), std::nullopt);
     EXPECT_EQ(scrapeTitle(QStringLiteral("<title>123456</title>")), QString());
     EXPECT_EQ(scrapeTitle(QStringLiteral("no title")), std::nullopt);
     EXPECT_EQ(videoId(kAddr), QStringLiteral("2253753"));
     // Missing markers count as position 0: the cut takes what those positions give, or fails.
-    EXPECT_EQ(videoId(QStringLiteral("http://www.letv.com/x.html")), QStringLiteral("//www.letv.com/x"));
+    EXPECT_EQ(videoId(QStringLiteral("http://www.letv.com/x.html")),
+              QStringLiteral("//www.letv.com/x"));
     EXPECT_EQ(videoId(QStringLiteral("abc")), std::nullopt);
 }
 
 TEST(Extraction, TheTailIsTheRateQuery) {
     const std::optional<QString> tail = addressTail();
     ASSERT_TRUE(tail);
-    EXPECT_EQ(*tail, QStringLiteral("%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7"
-                                    "%26tag%3Dletv%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D") +
-                         QChar(u'\0') + QChar(u'\0'));
+    EXPECT_EQ(*tail,
+              QStringLiteral("%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7"
+                             "%26tag%3Dletv%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D") +
+                  QChar(u'\0') + QChar(u'\0'));
 }
 
 TEST(Extraction, FillsASlotFromTheAnswer) {
@@ -108,8 +120,8 @@ TEST(Extraction, FillsASlotFromTheAnswer) {
         {"standard slot", a350, 0, QString(),
          QStringLiteral("http://h/p?a=1&tss=0&cvid=12345678901%26T")},
         {"relative length ends on the marker",
-         QStringLiteral("{\"1000\":[\"http:\\/\\/h\\/q?cvid=12345678901abc\",\"16\"]}"), 1, QString(),
-         QStringLiteral("http://h/q?cvid=12345678901%26T")},
+         QStringLiteral("{\"1000\":[\"http:\\/\\/h\\/q?cvid=12345678901abc\",\"16\"]}"), 1,
+         QString(), QStringLiteral("http://h/q?cvid=12345678901%26T")},
         {"short tail after cvid", QStringLiteral("\"720p\":[\"http:\\/\\/h?cvid=12\",\"18\""), 3,
          QString(), QStringLiteral("http://h?cvid=12\",\"18\"%26T")},
         {"end marker first: the box keeps its text",

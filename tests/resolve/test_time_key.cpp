@@ -91,6 +91,7 @@ TEST(PlayApi, AddressAsTheSiteExpectsIt) {
                              QStringLiteral("2253753"), -5),
               QStringLiteral("http://api.h:81/mms/out/video/play?id=2253753&platid=1&splatid=101&"
                              "format=1&nextvid=2253753&tkey=-5&domain=http%3A%2F%2Fwww.h"));
-    EXPECT_TRUE(playApiAddress(QStringLiteral("a"), QStringLiteral("b"), QString(), 7)
-                    .contains(QStringLiteral("?id=&platid=1&splatid=101&format=1&nextvid=&tkey=7")));
+    EXPECT_TRUE(
+        playApiAddress(QStringLiteral("a"), QStringLiteral("b"), QString(), 7)
+            .contains(QStringLiteral("?id=&platid=1&splatid=101&format=1&nextvid=&tkey=7")));
 }

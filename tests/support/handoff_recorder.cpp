@@ -9,11 +9,12 @@
 HandoffRecorder::HandoffRecorder() : mOldPath(qgetenv("PATH")) {
     QDir(mDir.path()).mkdir(QStringLiteral("calls"));
     // One file per call, its arguments separated by NUL, named so that they sort by time.
-    const QString script = QStringLiteral("#!/bin/sh\n"
-                                          "f=\"%1/calls/$(date +%s%N)-$$\"\n"
-                                          "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$f.tmp\"\n"
-                                          "mv \"$f.tmp\" \"$f\"\n")
-                               .arg(mDir.path());
+    const QString script =
+        QStringLiteral("#!/bin/sh\n"
+                       "f=\"%1/calls/$(date +%s%N)-$$\"\n"
+                       "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$f.tmp\"\n"
+                       "mv \"$f.tmp\" \"$f\"\n")
+            .arg(mDir.path());
     QFile f(mDir.filePath(QStringLiteral("xdg-open")));
     f.open(QIODevice::WriteOnly);
     f.write(script.toUtf8());
@@ -23,7 +24,9 @@ HandoffRecorder::HandoffRecorder() : mOldPath(qgetenv("PATH")) {
     qputenv("PATH", mDir.path().toUtf8() + ':' + mOldPath);
 }
 
-HandoffRecorder::~HandoffRecorder() { qputenv("PATH", mOldPath); }
+HandoffRecorder::~HandoffRecorder() {
+    qputenv("PATH", mOldPath);
+}
 
 QList<QStringList> HandoffRecorder::calls() const {
     QList<QStringList> result;

@@ -33,14 +33,17 @@ namespace {
 const QColor kGuidanceGrey(128, 128, 128);
 const QColor kTypingBlue(0, 0, 255);
 
-template <typename T, typename... Args> T* make(QWidget* parent, const QString& name, Args&&... args) {
+template <typename T, typename... Args>
+T* make(QWidget* parent, const QString& name, Args&&... args) {
     auto* control = new T(std::forward<Args>(args)..., parent);
     control->setObjectName(name);
     return control;
 }
 
 // Whole twips, halves to even, as the window's move arithmetic expects.
-int roundTwips(double twips) { return static_cast<int>(std::nearbyint(twips)); }
+int roundTwips(double twips) {
+    return static_cast<int>(std::nearbyint(twips));
+}
 } // namespace
 
 Form1::Form1(const SiteConfig& config, QWidget* parent)
@@ -125,7 +128,9 @@ std::optional<QString> Form1::DeUnicode(const QString& strUnicode, const QString
     return ::DeUnicode(strUnicode, sp);
 }
 
-void Form1::Form_Load() { Label1->setText(QString()); }
+void Form1::Form_Load() {
+    Label1->setText(QString());
+}
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -164,19 +169,27 @@ void Form1::Label1_Click() {
     clipboard->setText(Label1->text());
 }
 
-void Form1::Picture1_MouseDown(int, int, double, double) { Picture1->setPixmap(Image3->pixmap()); }
+void Form1::Picture1_MouseDown(int, int, double, double) {
+    Picture1->setPixmap(Image3->pixmap());
+}
 
 void Form1::Picture1_MouseMove(int, int, double x, double y) {
-    const bool outside = x < 0 || x > toTwips(Picture1->width()) || y < 0 ||
-                         y > toTwips(Picture1->height());
+    const bool outside =
+        x < 0 || x > toTwips(Picture1->width()) || y < 0 || y > toTwips(Picture1->height());
     Picture1->setPixmap(outside ? Image2->pixmap() : Image1->pixmap());
 }
 
-void Form1::Picture1_MouseUp(int, int, double, double) { Picture1->setPixmap(Image2->pixmap()); }
+void Form1::Picture1_MouseUp(int, int, double, double) {
+    Picture1->setPixmap(Image2->pixmap());
+}
 
-void Form1::Picture1_Click() { runResolution(); }
+void Form1::Picture1_Click() {
+    runResolution();
+}
 
-void Form1::Command1_Click() { runResolution(); }
+void Form1::Command1_Click() {
+    runResolution();
+}
 
 void Form1::Timer2_Timer() {
     // Off before the run: a tick while the run waits for the site must not start another.
@@ -189,7 +202,9 @@ void Form1::orlobutton1_Click() {
     std::_Exit(0);
 }
 
-void Form1::orlobutton2_Click() { setWindowState(windowState() | Qt::WindowMinimized); }
+void Form1::orlobutton2_Click() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
 
 void Form1::keyPressEvent(QKeyEvent* event) {
     // Enter that no control took is the default button's.

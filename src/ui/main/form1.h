@@ -116,6 +116,11 @@ private:
     void successDisplay(int slot);
     void failureOutcome();
     TextBox* slotBox(int slot) const;
+    void hideQualityRow();
+    // Empties the fetch buffer, the slots and the mark, and hides the address actions.
+    void clearSlotsAndActions();
+    // The chosen quality's address for a download, or nothing after telling the user why not.
+    std::optional<QString> downloadAddress();
     // The chosen quality's slot, or nothing after telling the user to choose one.
     std::optional<int> chosenQuality();
 

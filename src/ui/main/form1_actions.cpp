@@ -1,6 +1,7 @@
 // The address actions on the chosen quality, and the link buttons along the bottom edge.
 #include "form1.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QUrl>
 
@@ -13,8 +14,6 @@
 #include "platform/web_browser.h"
 #include "ui/browser/form2.h"
 #include "ui/player/formb.h"
-
-#include <QLabel>
 
 namespace {
 const QString kPrompt = QStringLiteral("提示！");
@@ -35,29 +34,29 @@ std::optional<int> Form1::chosenQuality() {
     return std::nullopt;
 }
 
-void Form1::orlobutton3_Click() {
+std::optional<QString> Form1::downloadAddress() {
     const std::optional<int> quality = chosenQuality();
     if (!quality)
-        return;
+        return std::nullopt;
     const QString address = slotBox(*quality)->Text();
     if (address.isEmpty()) {
         Label4->setText(kEmptySlot);
-        return;
+        return std::nullopt;
     }
-    Shell::ShellExecute(address);
+    return address;
+}
+
+void Form1::orlobutton3_Click() {
+    if (const std::optional<QString> address = downloadAddress())
+        Shell::ShellExecute(*address);
 }
 
 void Form1::orlobutton4_Click() {
-    const std::optional<int> quality = chosenQuality();
-    if (!quality)
+    const std::optional<QString> address = downloadAddress();
+    if (!address)
         return;
-    const QString address = slotBox(*quality)->Text();
-    if (address.isEmpty()) {
-        Label4->setText(kEmptySlot);
-        return;
-    }
     const std::optional<QString> payload =
-        Base64Encode(QStringLiteral("AA") + address + QStringLiteral("ZZ"));
+        Base64Encode(QStringLiteral("AA") + *address + QStringLiteral("ZZ"));
     if (!payload)
         return; // an address too long for the link format has no Thunder link
     Shell::ShellExecute(QStringLiteral("thunder://") + *payload);
@@ -83,15 +82,16 @@ void Form1::contactLink_Click() {
                         QStringLiteral("&Menu=yes"));
 }
 
-void Form1::orlobutton8_Click() { Shell::ShellExecute(mConfig.forumAddress); }
+void Form1::orlobutton8_Click() {
+    Shell::ShellExecute(mConfig.forumAddress);
+}
 
 void Form1::orlobutton9_Click() {
     Text1->setText(QString());
     Text1->setForeColor(QColor(0, 0, 255));
     const QString address = QStringLiteral("http://") + decoded(mMovieHost64);
     const MessageBox::Answer answer = MessageBox::show(
-        this,
-        QStringLiteral("用内部浏览器打开页面可能会有卡顿现象，是否使用内部浏览器打开页面？"),
+        this, QStringLiteral("用内部浏览器打开页面可能会有卡顿现象，是否使用内部浏览器打开页面？"),
         kPrompt, MessageBox::Buttons::YesNo);
     if (answer == MessageBox::Answer::Yes) {
         Form2& browser = form2();

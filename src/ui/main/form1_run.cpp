@@ -54,15 +54,8 @@ void Form1::runResolution() {
     Label4->setText(QStringLiteral("正在获取视频地址......"));
     Label1->show();
     Label1->setText(QString());
-    Label2->hide();
-    Label3->hide();
-    for (QRadioButton* option : Option1)
-        option->hide();
-    for (TextBox* box : {Text2, Text3, Text4, Text5, Text6, Text7, Text8})
-        box->setText(QString());
-    orlobutton3->hide();
-    orlobutton4->hide();
-    orlobutton5->hide();
+    hideQualityRow();
+    clearSlotsAndActions();
     Picture1->setEnabled(false);
     Label1->show();
     // Restarted, so the check comes eight whole ticks after this run's reset.
@@ -116,6 +109,21 @@ void Form1::queryPlayApi(quint64 run, const QString& videoId) {
             Text2->setText(*answer);
     }
     extractAddresses();
+}
+
+void Form1::hideQualityRow() {
+    Label2->hide();
+    Label3->hide();
+    for (QRadioButton* option : Option1)
+        option->hide();
+}
+
+void Form1::clearSlotsAndActions() {
+    for (TextBox* box : {Text2, Text3, Text4, Text5, Text6, Text7, Text8})
+        box->setText(QString());
+    orlobutton3->hide();
+    orlobutton4->hide();
+    orlobutton5->hide();
 }
 
 TextBox* Form1::slotBox(int slot) const {
@@ -175,15 +183,8 @@ void Form1::filmNameSearch() {
     browser.WebBrowser1->Navigate(searchAddress(mConfig.searchHost, Text1->Text()));
     browser.setWindowTitle(Text1->Text() + QStringLiteral("的搜索结果"));
     Label1->setText(QString());
-    Label2->hide();
-    Label3->hide();
     Label4->setText(QString());
-    for (QRadioButton* option : Option1)
-        option->hide();
-    for (TextBox* box : {Text2, Text3, Text4, Text5, Text6, Text7, Text8})
-        box->setText(QString());
-    orlobutton3->hide();
-    orlobutton4->hide();
-    orlobutton5->hide();
+    hideQualityRow();
+    clearSlotsAndActions();
     browser.resize(toPixels(23670), toPixels(12480));
 }

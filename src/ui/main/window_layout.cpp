@@ -20,7 +20,9 @@
 namespace WindowLayout {
 namespace {
 
-QColor toQColor(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor toQColor(quint32 bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 void setBackColor(QWidget* w, quint32 bgr) {
     QPalette p = w->palette();
@@ -73,7 +75,8 @@ void applyGeometry(QWidget* w, const PropertyBag& bag) {
 // Properties shared by the standard controls; what a kind does not have is simply absent.
 void applyControl(QWidget* w, const PropertyBag& bag) {
     if (bag.contains(QStringLiteral("Font")))
-        w->setFont(withCjkFallback(bag.ReadProperty(QStringLiteral("Font"), QFont()).value<QFont>()));
+        w->setFont(
+            withCjkFallback(bag.ReadProperty(QStringLiteral("Font"), QFont()).value<QFont>()));
     if (bag.contains(QStringLiteral("BackColor")))
         setBackColor(w, bag.ReadProperty(QStringLiteral("BackColor"), 0u).toUInt());
     if (bag.contains(QStringLiteral("ForeColor")))
@@ -86,8 +89,9 @@ void applyControl(QWidget* w, const PropertyBag& bag) {
 
     const QString caption = bag.ReadProperty(QStringLiteral("Caption"), QString()).toString();
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        const auto picture = bag.ReadProperty(QStringLiteral("Picture"), QVariant::fromValue(PictureObject()))
-                                 .value<PictureObject>();
+        const auto picture =
+            bag.ReadProperty(QStringLiteral("Picture"), QVariant::fromValue(PictureObject()))
+                .value<PictureObject>();
         if (!picture.isNone())
             label->setPixmap(QPixmap::fromImage(picture.image()));
         else
@@ -129,11 +133,13 @@ bool apply(QWidget* window, const QString& name) {
     if (props.ReadProperty(QStringLiteral("BorderStyle"), 2).toInt() == 0)
         window->setWindowFlag(Qt::FramelessWindowHint);
     if (props.contains(QStringLiteral("Font")))
-        window->setFont(withCjkFallback(props.ReadProperty(QStringLiteral("Font"), QFont()).value<QFont>()));
+        window->setFont(
+            withCjkFallback(props.ReadProperty(QStringLiteral("Font"), QFont()).value<QFont>()));
     if (props.contains(QStringLiteral("BackColor")))
         setBackColor(window, props.ReadProperty(QStringLiteral("BackColor"), 0u).toUInt());
-    const auto background = props.ReadProperty(QStringLiteral("Picture"), QVariant::fromValue(PictureObject()))
-                                .value<PictureObject>();
+    const auto background =
+        props.ReadProperty(QStringLiteral("Picture"), QVariant::fromValue(PictureObject()))
+            .value<PictureObject>();
     if (!background.isNone()) {
         QPalette p = window->palette();
         p.setBrush(QPalette::Window, QPixmap::fromImage(background.image()));
