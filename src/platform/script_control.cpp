@@ -1,27 +1,44 @@
 #include "script_control.h"
 
 #include <QJSEngine>
-#include <QTimer>
+#include <QJSValueIterator>
 
 ScriptControl::ScriptControl(QObject* parent) : QObject(parent) {}
 
 ScriptControl::~ScriptControl() = default;
 
-void ScriptControl::Reset() {
-    mEngine = mSpare ? std::move(mSpare) : std::make_unique<QJSEngine>();
-    QTimer::singleShot(0, this, &ScriptControl::prepareSpare);
+void ScriptControl::ensureEngine() {
+    if (mEngine)
+        return;
+    mEngine = std::make_unique<QJSEngine>();
+    for (QJSValueIterator it(mEngine->globalObject()); it.hasNext();) {
+        it.next();
+        mPristineGlobals.insert(it.name(), it.value());
+    }
 }
 
-void ScriptControl::prepareSpare() {
-    if (!mSpare)
-        mSpare = std::make_unique<QJSEngine>();
+void ScriptControl::Reset() {
+    ensureEngine();
+    QJSValue global = mEngine->globalObject();
+    QStringList added;
+    for (QJSValueIterator it(global); it.hasNext();) {
+        it.next();
+        if (!mPristineGlobals.contains(it.name()))
+            added << it.name();
+    }
+    // Declared globals cannot be deleted; they are left undefined instead.
+    for (const QString& name : added)
+        if (!global.deleteProperty(name))
+            global.setProperty(name, QJSValue(QJSValue::UndefinedValue));
+    for (auto it = mPristineGlobals.cbegin(); it != mPristineGlobals.cend(); ++it)
+        if (!global.property(it.key()).strictlyEquals(it.value()))
+            global.setProperty(it.key(), it.value());
 }
 
 bool ScriptControl::AddCode(const QString& code) {
     if (mLanguage.compare(QStringLiteral("JScript"), Qt::CaseInsensitive) != 0)
         return false;
-    if (!mEngine)
-        mEngine = std::make_unique<QJSEngine>();
+    ensureEngine();
     return !mEngine->evaluate(code).isError();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QHash>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
@@ -20,17 +21,20 @@ public:
     QString Language() const { return mLanguage; }
     void setLanguage(const QString& language) { mLanguage = language; }
 
-    // Drops all code added before: the next code runs in a fresh engine.
+    // Drops all code added before: every global the added code made goes (or, when declared and
+    // so not deletable, is left undefined), and every global it replaced gets its original value.
     void Reset();
-    // Evaluates the code; false on a script error.
+    // Evaluates the code; false on a script error or a language other than JScript.
     bool AddCode(const QString& code);
     // Calls the global function `name`; nothing when it is missing or throws.
     std::optional<QJSValue> Run(const QString& name, const QVariantList& args);
 
 private:
-    void prepareSpare();
+    void ensureEngine();
 
     QString mLanguage;
+    // One engine for the program's life: making one costs about 2 ms, more than a whole run's
+    // own work on a small page. Reset returns its globals to how the engine began.
     std::unique_ptr<QJSEngine> mEngine;
-    std::unique_ptr<QJSEngine> mSpare; // made while the program idles; a new engine costs ~2 ms
+    QHash<QString, QJSValue> mPristineGlobals;
 };

@@ -56,8 +56,13 @@ TEST(TimeKey, ResetDropsEverythingAddedBefore) {
     script.setLanguage(QStringLiteral("JScript"));
     script.Reset();
     ASSERT_TRUE(script.AddCode(kKeyFunction));
-    ASSERT_TRUE(script.AddCode(QStringLiteral("leaked = 5; function other(){ return 7; }")));
+    ASSERT_TRUE(script.AddCode(QStringLiteral(
+        "leaked = 5; function other(){ return 7; } var kept = 1; Math = null; parseInt = 3;")));
     script.Reset();
+    ASSERT_TRUE(script.AddCode(QStringLiteral(
+        "function probe2(){ return typeof kept + typeof Math.max + typeof parseInt; }")));
+    EXPECT_EQ(script.Run(QStringLiteral("probe2"), {})->toString(),
+              QStringLiteral("undefinedfunctionfunction"));
     EXPECT_FALSE(script.Run(QStringLiteral("getKey"), {1}));
     EXPECT_FALSE(script.Run(QStringLiteral("other"), {}));
     ASSERT_TRUE(script.AddCode(QStringLiteral("function probe(){ return typeof leaked; }")));
