@@ -17,12 +17,12 @@
 #include "platform/timer.h"
 #include "platform/twips.h"
 #include "platform/uuflv.h"
-#include "ui/button/orlobutton.h"
 #include "platform/web_browser.h"
 #include "resolve/extraction.h"
 #include "resolve/page_scrape.h"
 #include "resolve/play_api.h"
 #include "ui/browser/form2.h"
+#include "ui/button/orlobutton.h"
 #include "ui/player/formb.h"
 
 namespace {
