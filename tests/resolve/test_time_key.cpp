@@ -1,5 +1,5 @@
-// The time key: the site's function text run by the real script engine against its bit-level
-// description, and the time value read from the local wall clock.
+// The time key: the site's function text run by the real script engine against a native
+// bit-level evaluation, and the time value read from the local wall clock.
 #include <limits>
 #include <random>
 
