@@ -15,6 +15,10 @@ inline double toTwips(double pixels) {
 inline int toPixels(double twips) {
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
+// Whole twips, halves to even, as the windows' move arithmetic expects.
+inline int roundTwips(double twips) {
+    return static_cast<int>(std::nearbyint(twips));
+}
 
 // Places `widget` at a rectangle given in twips.
 void placeTwips(QWidget* widget, double left, double top, double width, double height);

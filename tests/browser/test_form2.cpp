@@ -35,13 +35,10 @@ struct HandBack {
 class Form2Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        site = new LoopbackSite;
+        site = std::make_unique<LoopbackSite>();
         ASSERT_TRUE(site->start());
     }
-    static void TearDownTestSuite() {
-        delete site;
-        site = nullptr;
-    }
+    static void TearDownTestSuite() { site.reset(); }
 
     void SetUp() override {
         MessageBox::setHandler([](auto&&...) { return MessageBox::Answer::Yes; });
@@ -103,7 +100,7 @@ protected:
             30000);
     }
 
-    static inline LoopbackSite* site = nullptr;
+    static inline std::unique_ptr<LoopbackSite> site;
     std::unique_ptr<Form1> form;
     std::vector<HandBack> handBacks;
 };

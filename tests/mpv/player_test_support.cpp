@@ -35,19 +35,6 @@ bool makeTestClip(const QString& path) {
            ffmpeg.exitCode() == 0 && QFile::exists(path);
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return done();
-}
-
-bool isMapped(const QString& name) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name.toUtf8());
-}
-
 int distinctColours(const QImage& image) {
     QSet<QRgb> colours;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -59,4 +46,12 @@ int distinctColours(const QImage& image) {
         }
     }
     return static_cast<int>(colours.size());
+}
+
+ClipSite::ClipSite(const QStringList& clipNames) {
+    ready = clips.isValid();
+    for (const QString& name : clipNames)
+        ready = ready && makeTestClip(clips.filePath(name));
+    site.setClipDirectory(clips.path());
+    ready = ready && site.start();
 }

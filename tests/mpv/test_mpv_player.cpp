@@ -24,22 +24,18 @@ constexpr int kPlayTimeoutMs = 20000;
 class PlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        clips = std::make_unique<QTemporaryDir>();
         // The site serves /clip/1001_… from 1001.mp4 and /clip/1002_… from 1002.flv.
-        clipsMade = makeTestClip(clips->filePath(QStringLiteral("1001.mp4"))) &&
-                    makeTestClip(clips->filePath(QStringLiteral("1002.flv")));
-        site = std::make_unique<LoopbackSite>();
-        site->setClipDirectory(clips->path());
-        siteStarted = site->start();
+        clipSite = std::make_unique<ClipSite>(
+            QStringList{QStringLiteral("1001.mp4"), QStringLiteral("1002.flv")});
+        site = &clipSite->site;
     }
     static void TearDownTestSuite() {
-        site.reset();
-        clips.reset();
+        site = nullptr;
+        clipSite.reset();
     }
 
     void SetUp() override {
-        ASSERT_TRUE(clipsMade);
-        ASSERT_TRUE(siteStarted);
+        ASSERT_TRUE(clipSite->ready);
         flv.resize(320, 240);
         flv.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&flv));
@@ -76,10 +72,8 @@ protected:
         return nullptr;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> clips;
-    static inline std::unique_ptr<LoopbackSite> site;
-    static inline bool clipsMade = false;
-    static inline bool siteStarted = false;
+    static inline std::unique_ptr<ClipSite> clipSite;
+    static inline LoopbackSite* site = nullptr;
 
     UUFlv flv;
     QSignalSpy ended{&flv, &UUFlv::PlayEnded};

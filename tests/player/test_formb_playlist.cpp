@@ -38,22 +38,18 @@ const QString kEndOfList = QStringLiteral("列表播放完毕！|提示！");
 class Playlist : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        clips = std::make_unique<QTemporaryDir>();
         // Episode 2003 is served as FLV, every other video as MP4.
-        clipsMade = makeTestClip(clips->filePath(QStringLiteral("default.mp4"))) &&
-                    makeTestClip(clips->filePath(QStringLiteral("2003.flv")));
-        site = std::make_unique<LoopbackSite>();
-        site->setClipDirectory(clips->path());
-        siteStarted = site->start();
+        clipSite = std::make_unique<ClipSite>(
+            QStringList{QStringLiteral("default.mp4"), QStringLiteral("2003.flv")});
+        site = &clipSite->site;
     }
     static void TearDownTestSuite() {
-        site.reset();
-        clips.reset();
+        site = nullptr;
+        clipSite.reset();
     }
 
     void SetUp() override {
-        ASSERT_TRUE(clipsMade);
-        ASSERT_TRUE(siteStarted);
+        ASSERT_TRUE(clipSite->ready);
         form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -128,10 +124,8 @@ protected:
         pictureShown = std::make_unique<QSignalSpy>(player().UUFlv1, &UUFlv::pictureShown);
     }
 
-    static inline std::unique_ptr<QTemporaryDir> clips;
-    static inline std::unique_ptr<LoopbackSite> site;
-    static inline bool clipsMade = false;
-    static inline bool siteStarted = false;
+    static inline std::unique_ptr<ClipSite> clipSite;
+    static inline LoopbackSite* site = nullptr;
 
     std::unique_ptr<Form1> form;
     QStringList boxes;

@@ -1,22 +1,14 @@
 #pragma once
 // Helpers of the browser tests and benchmark: whether the engine is mapped, the finished loads
 // of a browser control, and real mouse clicks on its page.
-#include <functional>
-
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
 
+#include "support/event_wait.h"
+
 class WebBrowser;
 
-// Runs the event loop until done() holds or timeoutMs passed; returns done(). Unlike QTest's
-// waits it never sleeps between events, which the engine's many small steps would feel.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
-// Runs the event loop for ms.
-void pump(int ms);
-
-// Whether a shared object whose path contains name is mapped into this process.
-bool isMapped(const QString& name);
 // Whether the browser engine or its plugin is mapped into this process.
 bool engineMapped();
 

@@ -56,13 +56,10 @@ QVariant evaluate(WebBrowser* browser, const QString& script) {
 class WebBrowserTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        site = new LoopbackSite;
+        site = std::make_unique<LoopbackSite>();
         ASSERT_TRUE(site->start());
     }
-    static void TearDownTestSuite() {
-        delete site;
-        site = nullptr;
-    }
+    static void TearDownTestSuite() { site.reset(); }
 
     void SetUp() override {
         window.resize(800, 600);
@@ -77,7 +74,7 @@ protected:
         return QStringLiteral("http://") + site->authority() + path;
     }
 
-    static inline LoopbackSite* site = nullptr;
+    static inline std::unique_ptr<LoopbackSite> site;
     QWidget window;
     WebBrowser* browser = nullptr;
     std::unique_ptr<LoadLog> log;

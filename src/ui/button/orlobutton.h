@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/button/draw/face_input.h"
+
 #include "ui/button/picture_object.h"
 #include "ui/button/system_colors.h"
 
@@ -27,24 +29,9 @@ class orlobutton final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(orlobutton)
 public:
-    enum ButtonStyleValue : qint32 {
-        Classic3D = 0,
-        SoftEdge = 1,
-        BlueRim = 2,
-        SilverBevel = 3,
-        GlassBlue = 4,
-        DropShadow = 5,
-        ShadedBack = 6,
-        AmberGlow = 7,
-        GlassIce = 8,
-        BlueFrame = 9,
-        GlossBack = 10,
-        FlatRaised = 11,
-        FlatThin = 12,
-        AmberToolbar = 13,
-        PixelCapsule = 14,
-        SideShade = 15,
-    };
+    // The looks and visual states are the drawing library's own values.
+    using enum ButtonDraw::ButtonStyle;
+    using enum ButtonDraw::VisualState;
     enum CaptionAlignValue : qint32 { TextLeft = 0, TextCenter = 1, TextRight = 2 };
     enum PictureAlignValue : qint32 {
         PictureAtLeft = 0,
@@ -58,7 +45,6 @@ public:
         PictureUnderText = 8,
     };
     enum PictureSizeValue : qint32 { SizeNatural = 0, Size16 = 1, Size24 = 2, Size32 = 3 };
-    enum StateValue : qint32 { StateNormal = 0, StateHot = 1, StateDown = 2 };
     // The messages the window hook watches, numbered as the platform numbered them.
     enum HookMessage : quint32 {
         WM_ACTIVATE = 0x0006,

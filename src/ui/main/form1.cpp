@@ -1,7 +1,4 @@
 #include "form1.h"
-
-#include <cmath>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -28,54 +25,41 @@
 
 const QString Form1::kHint = QStringLiteral("请输入要播放的电影名称或者乐视网的视频地址");
 const QString Form1::kSuccessText = QStringLiteral("视频地址获取成功");
-
-namespace {
-const QColor kGuidanceGrey(128, 128, 128);
-const QColor kTypingBlue(0, 0, 255);
-
-template <typename T, typename... Args>
-T* make(QWidget* parent, const QString& name, Args&&... args) {
-    auto* control = new T(std::forward<Args>(args)..., parent);
-    control->setObjectName(name);
-    return control;
-}
-
-// Whole twips, halves to even, as the window's move arithmetic expects.
-int roundTwips(double twips) {
-    return static_cast<int>(std::nearbyint(twips));
-}
-} // namespace
+const QColor Form1::kGuidanceGrey(128, 128, 128);
+const QColor Form1::kTypingBlue(0, 0, 255);
 
 Form1::Form1(const SiteConfig& config, QWidget* parent)
     : QWidget(parent), mConfig(config),
       mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
       mMovieHost64(Base64Encode(config.movieHost).value_or(QString())) {
     using K = TextBox::Kind;
-    Picture1 = make<PictureBox>(this, QStringLiteral("Picture1"));
-    Text1 = make<TextBox>(this, QStringLiteral("Text1"), K::SingleLine);
-    Label1 = make<Label>(this, QStringLiteral("Label1"));
-    Label2 = make<QLabel>(this, QStringLiteral("Label2"));
-    Label3 = make<QLabel>(this, QStringLiteral("Label3"));
-    Label4 = make<QLabel>(this, QStringLiteral("Label4"));
+    Picture1 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Picture1"));
+    Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"), K::SingleLine);
+    Label1 = WindowLayout::makeControl<Label>(this, QStringLiteral("Label1"));
+    Label2 = WindowLayout::makeControl<QLabel>(this, QStringLiteral("Label2"));
+    Label3 = WindowLayout::makeControl<QLabel>(this, QStringLiteral("Label3"));
+    Label4 = WindowLayout::makeControl<QLabel>(this, QStringLiteral("Label4"));
     for (int i = 0; i < 5; ++i)
-        Option1[i] = make<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(i));
-    Text2 = make<TextBox>(this, QStringLiteral("Text2"), K::MultiLine);
-    Text3 = make<TextBox>(this, QStringLiteral("Text3"), K::MultiLine);
-    Text4 = make<TextBox>(this, QStringLiteral("Text4"), K::MultiLine);
-    Text5 = make<TextBox>(this, QStringLiteral("Text5"), K::MultiLine);
-    Text6 = make<TextBox>(this, QStringLiteral("Text6"), K::SingleLine);
-    Text7 = make<TextBox>(this, QStringLiteral("Text7"), K::MultiLine);
-    Text8 = make<TextBox>(this, QStringLiteral("Text8"), K::MultiLine);
-    List1 = make<ListBox>(this, QStringLiteral("List1"));
-    Command1 = make<QPushButton>(this, QStringLiteral("Command1"));
-    Image1 = make<PictureBox>(this, QStringLiteral("Image1"));
-    Image2 = make<PictureBox>(this, QStringLiteral("Image2"));
-    Image3 = make<PictureBox>(this, QStringLiteral("Image3"));
+        Option1[i] =
+            WindowLayout::makeControl<QRadioButton>(this, QStringLiteral("Option1(%1)").arg(i));
+    Text2 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text2"), K::MultiLine);
+    Text3 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text3"), K::MultiLine);
+    Text4 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text4"), K::MultiLine);
+    Text5 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text5"), K::MultiLine);
+    Text6 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text6"), K::SingleLine);
+    Text7 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text7"), K::MultiLine);
+    Text8 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text8"), K::MultiLine);
+    List1 = WindowLayout::makeControl<ListBox>(this, QStringLiteral("List1"));
+    Command1 = WindowLayout::makeControl<QPushButton>(this, QStringLiteral("Command1"));
+    Image1 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Image1"));
+    Image2 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Image2"));
+    Image3 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Image3"));
     std::array<orlobutton**, 10> buttons{&orlobutton1, &orlobutton2, &orlobutton3, &orlobutton4,
                                          &orlobutton5, &orlobutton6, &orlobutton7, &orlobutton8,
                                          &orlobutton9, &orlobutton10};
     for (int i = 0; i < 10; ++i)
-        *buttons[i] = make<orlobutton>(this, QStringLiteral("orlobutton%1").arg(i + 1));
+        *buttons[i] =
+            WindowLayout::makeControl<orlobutton>(this, QStringLiteral("orlobutton%1").arg(i + 1));
     Timer1 = new Timer(1000, false, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2 = new Timer(1, false, this);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include <QColor>
 #include <QWidget>
 
 #include "platform/site_config.h"
@@ -99,6 +100,8 @@ public:
 
     static const QString kHint;        // the input box's guidance text
     static const QString kSuccessText; // the status line of a run that found addresses
+    static const QColor kGuidanceGrey; // the input box's colour while it shows the guidance
+    static const QColor kTypingBlue;   // and while the user types
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

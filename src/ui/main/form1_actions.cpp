@@ -88,7 +88,7 @@ void Form1::orlobutton8_Click() {
 
 void Form1::orlobutton9_Click() {
     Text1->setText(QString());
-    Text1->setForeColor(QColor(0, 0, 255));
+    Text1->setForeColor(kTypingBlue);
     const QString address = QStringLiteral("http://") + decoded(mMovieHost64);
     const MessageBox::Answer answer = MessageBox::show(
         this, QStringLiteral("用内部浏览器打开页面可能会有卡顿现象，是否使用内部浏览器打开页面？"),

@@ -41,7 +41,7 @@ void Form1::runResolution() {
                          QStringLiteral("提示！"));
         Text1->setText(kHint);
         if (input.isEmpty())
-            Text1->setForeColor(QColor(128, 128, 128));
+            Text1->setForeColor(kGuidanceGrey);
         return;
     }
     if (!input.contains(mConfig.pageHost)) {

@@ -2,12 +2,21 @@
 // Reads a window's stored layout from the program's resources and applies it to the window and
 // to the controls it made, found by object name: positions in twips, captions, fonts, colours,
 // pictures, visibility, tab order and timers; every styled button reads its own properties.
+#include <utility>
+
 #include <QFont>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace WindowLayout {
+
+// Makes a control of `parent` under the name its window's layout gives it.
+template <typename T, typename... Args>
+T* makeControl(QWidget* parent, const QString& name, Args&&... args) {
+    auto* control = new T(std::forward<Args>(args)..., parent);
+    control->setObjectName(name);
+    return control;
+}
 
 // `name` is the layout's file name without extension ("form1"). False when it cannot be read;
 // the window then keeps what its constructor gave it.

@@ -23,18 +23,6 @@
 
 namespace {
 
-template <typename T, typename... Args>
-T* make(QWidget* parent, const QString& name, Args&&... args) {
-    auto* control = new T(std::forward<Args>(args)..., parent);
-    control->setObjectName(name);
-    return control;
-}
-
-// Whole twips, halves to even, as the window's move arithmetic expects.
-int roundTwips(double twips) {
-    return static_cast<int>(std::nearbyint(twips));
-}
-
 // Placing in twips; a size that would come out negative is not taken.
 void setLeft(QWidget* w, double twips) {
     w->move(toPixels(twips), w->y());
@@ -93,13 +81,14 @@ const QString kPrompt = QStringLiteral("提示！");
 
 Formb::Formb(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     // Made first, so the player and the playlist lie over this data-only box.
-    Text1 = make<TextBox>(this, QStringLiteral("Text1"), TextBox::Kind::SingleLine);
-    UUFlv1 = make<UUFlv>(this, QStringLiteral("UUFlv1"));
-    Label1 = make<QLabel>(this, QStringLiteral("Label1"));
-    List1 = make<ListBox>(this, QStringLiteral("List1"));
-    orlobutton1 = make<orlobutton>(this, QStringLiteral("orlobutton1"));
-    orlobutton2 = make<orlobutton>(this, QStringLiteral("orlobutton2"));
-    orlobutton3 = make<orlobutton>(this, QStringLiteral("orlobutton3"));
+    Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"),
+                                               TextBox::Kind::SingleLine);
+    UUFlv1 = WindowLayout::makeControl<UUFlv>(this, QStringLiteral("UUFlv1"));
+    Label1 = WindowLayout::makeControl<QLabel>(this, QStringLiteral("Label1"));
+    List1 = WindowLayout::makeControl<ListBox>(this, QStringLiteral("List1"));
+    orlobutton1 = WindowLayout::makeControl<orlobutton>(this, QStringLiteral("orlobutton1"));
+    orlobutton2 = WindowLayout::makeControl<orlobutton>(this, QStringLiteral("orlobutton2"));
+    orlobutton3 = WindowLayout::makeControl<orlobutton>(this, QStringLiteral("orlobutton3"));
     Timer1 = new Timer(0, true, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
