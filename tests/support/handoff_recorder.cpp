@@ -1,10 +1,9 @@
 #include "handoff_recorder.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
+
+#include "support/event_wait.h"
 
 HandoffRecorder::HandoffRecorder() : mOldPath(qgetenv("PATH")) {
     QDir(mDir.path()).mkdir(QStringLiteral("calls"));
@@ -48,12 +47,5 @@ QList<QStringList> HandoffRecorder::calls() const {
 }
 
 bool HandoffRecorder::waitForCalls(int n, int timeoutMs) const {
-    QDeadlineTimer deadline(timeoutMs);
-    while (calls().size() < n) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
+    return waitUntil([&] { return calls().size() >= n; }, timeoutMs);
 }
