@@ -4,7 +4,7 @@
 
 #include <QStringDecoder>
 
-#include "codec/utf8_to_unicod.h"
+#include "codec/utf8.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

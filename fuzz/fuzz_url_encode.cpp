@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "codec/utf8_to_unicod.h"
+#include "codec/utf8.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "codec/utf8_to_unicod.h"
+#include "codec/utf8.h"
 
 const QString kKeyFunction = QStringLiteral(
     "function getKey(t){var e;for(var s = 0; s < 8; s++){   e = 1 & t; t >>= 1; e <<= 31; t += "

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "codec/utf8_to_unicod.h"
+#include "codec/utf8.h"
 #include "platform/inet.h"
 #include "platform/label.h"
 #include "platform/list_box.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/qt_printers.h"
-#include "codec/utf8_to_unicod.h"
+#include "codec/utf8.h"
 
 using namespace Qt::StringLiterals;
 

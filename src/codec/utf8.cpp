@@ -1,4 +1,4 @@
-#include "codec/utf8_to_unicod.h"
+#include "codec/utf8.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Module Utf8ToUnicod: decodes the UTF-8 pages the site serves and escapes a search text for the
-// query of the site-search address.
+// UTF-8 both ways: decoding the pages the site serves, and percent-encoding a search text as
+// UTF-8 for the query of the site-search address.
 #include <optional>
 
 #include <QByteArray>
