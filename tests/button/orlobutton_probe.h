@@ -1,10 +1,9 @@
 #pragma once
 // Test access to an orlobutton's interaction flags and handlers, and a log of its events in
 // the order they were raised.
-#include <ostream>
-
 #include <QStringList>
 
+#include "support/qt_printers.h"
 #include "ui/button/orlobutton.h"
 
 class OrlobuttonProbe {
@@ -40,9 +39,4 @@ inline void recordEvents(orlobutton* button, QStringList& log) {
     QObject::connect(button, &B::KeyUp, button,
                      [add](qint16 code, qint16) { add(QStringLiteral("KeyUp(%1)").arg(code)); });
     QObject::connect(button, &B::KeyPress, button, [add] { add(QStringLiteral("KeyPress")); });
-}
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
 }

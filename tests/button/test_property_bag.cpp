@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qt_printers.h"
 #include "ui/button/picture_object.h"
 #include "ui/button/property_bag.h"
 #include "ui/button/stored_layout.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/ansi.h"
-#include "codec/qt_printers.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/base64.h"
-#include "codec/qt_printers.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
 

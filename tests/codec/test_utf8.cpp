@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "codec/qt_printers.h"
 #include "codec/utf8.h"
+#include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
 

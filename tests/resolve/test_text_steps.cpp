@@ -4,6 +4,7 @@
 #include "resolve/extraction.h"
 #include "resolve/page_scrape.h"
 #include "resolve/text.h"
+#include "support/qt_printers.h"
 
 namespace {
 const QString kAddr = QStringLiteral("http://www.letv.com/ptv/vplay/2253753.html");

@@ -19,6 +19,7 @@
 
 #include "site/loopback_site.h"
 #include "site/site_key.h"
+#include "support/qt_printers.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;

@@ -13,6 +13,7 @@
 #include "browser_test_support.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
+#include "support/qt_printers.h"
 
 namespace {
 
