@@ -8,12 +8,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-// A text box ends its text before the first NUL.
-QString upToNul(const QString& text) {
-    return text.left(text.indexOf(QChar(u'\0')));
-}
-} // namespace
+#include "resolve/text.h"
 
 TextBox::TextBox(Kind kind, QWidget* parent) : QWidget(parent), mKind(kind) {
     auto* layout = new QVBoxLayout(this);

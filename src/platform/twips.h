@@ -23,7 +23,25 @@ inline int roundTwips(double twips) {
 // Places `widget` at a rectangle given in twips.
 void placeTwips(QWidget* widget, double left, double top, double width, double height);
 
-// 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4.
+// A control's position and size in whole twips, as the handlers read and set them one at a time.
+// A negative width or height is not taken: the control keeps its size.
+int leftTwips(const QWidget* widget);
+int topTwips(const QWidget* widget);
+int widthTwips(const QWidget* widget);
+int heightTwips(const QWidget* widget);
+void setLeftTwips(QWidget* widget, double twips);
+void setTopTwips(QWidget* widget, double twips);
+void setWidthTwips(QWidget* widget, double twips);
+void setHeightTwips(QWidget* widget, double twips);
+
+// The bits of the Button and Shift arguments of mouse and key events.
+constexpr int vbLeftButton = 1;
+constexpr int vbRightButton = 2;
+constexpr int vbMiddleButton = 4;
+constexpr int vbShiftMask = 1;
+constexpr int vbCtrlMask = 2;
+constexpr int vbAltMask = 4;
+
 int vbButton(Qt::MouseButton button);
 int vbButtons(Qt::MouseButtons buttons);
 int vbShift(Qt::KeyboardModifiers modifiers);

@@ -47,29 +47,27 @@ void UUFlv::setFullScreen(bool on) {
 }
 
 int UUFlv::Top() const {
-    return static_cast<int>(toTwips(y()));
+    return topTwips(this);
 }
 
 void UUFlv::setTop(int twips) {
-    move(x(), toPixels(twips));
+    setTopTwips(this, twips);
 }
 
 int UUFlv::Width() const {
-    return static_cast<int>(toTwips(width()));
+    return widthTwips(this);
 }
 
 void UUFlv::setWidth(int twips) {
-    if (twips >= 0)
-        resize(toPixels(twips), height());
+    setWidthTwips(this, twips);
 }
 
 int UUFlv::Height() const {
-    return static_cast<int>(toTwips(height()));
+    return heightTwips(this);
 }
 
 void UUFlv::setHeight(int twips) {
-    if (twips >= 0)
-        resize(width(), toPixels(twips));
+    setHeightTwips(this, twips);
 }
 
 void UUFlv::resizeEvent(QResizeEvent* event) {

@@ -41,21 +41,19 @@ void WebBrowser::setSilent(bool silent) {
 }
 
 int WebBrowser::Width() const {
-    return static_cast<int>(toTwips(width()));
+    return widthTwips(this);
 }
 
 void WebBrowser::setWidth(int twips) {
-    if (twips >= 0)
-        resize(toPixels(twips), height());
+    setWidthTwips(this, twips);
 }
 
 int WebBrowser::Height() const {
-    return static_cast<int>(toTwips(height()));
+    return heightTwips(this);
 }
 
 void WebBrowser::setHeight(int twips) {
-    if (twips >= 0)
-        resize(width(), toPixels(twips));
+    setHeightTwips(this, twips);
 }
 
 QObject* WebBrowser::Object() const {

@@ -58,9 +58,8 @@ void Form2::Form_Resize() {
     // The window's own size, frame included, as the layout measures it.
     const int width = static_cast<int>(toTwips(frameGeometry().width()));
     const int height = static_cast<int>(toTwips(frameGeometry().height()));
-    Label1->resize(toPixels(width), Label1->height());
-    if (width - 100 >= 0)
-        Picture1->resize(toPixels(width - 100), Picture1->height());
+    setWidthTwips(Label1, width);
+    setWidthTwips(Picture1, width - 100);
     WebBrowser1->setWidth(width - 100);
     WebBrowser1->setHeight(height - 20);
 }

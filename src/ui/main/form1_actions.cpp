@@ -12,6 +12,7 @@
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
+#include "resolve/text.h"
 #include "ui/browser/form2.h"
 #include "ui/player/formb.h"
 
@@ -21,8 +22,7 @@ const QString kEmptySlot = QStringLiteral("下载失败，下载地址为空!");
 
 // A decoded stored value ends before the NULs the decoder leaves after it.
 QString decoded(const QString& base64) {
-    const QString text = Base64Decode(base64).value_or(QString());
-    return text.left(text.indexOf(QChar(u'\0')));
+    return upToNul(Base64Decode(base64).value_or(QString()));
 }
 } // namespace
 

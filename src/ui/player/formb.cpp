@@ -23,22 +23,6 @@
 
 namespace {
 
-// Placing in twips; a size that would come out negative is not taken.
-void setLeft(QWidget* w, double twips) {
-    w->move(toPixels(twips), w->y());
-}
-void setTop(QWidget* w, double twips) {
-    w->move(w->x(), toPixels(twips));
-}
-void setWidth(QWidget* w, double twips) {
-    if (twips >= 0)
-        w->resize(toPixels(twips), w->height());
-}
-void setHeight(QWidget* w, double twips) {
-    if (twips >= 0)
-        w->resize(w->width(), toPixels(twips));
-}
-
 // Where a press at x, y (twips) on a window sw × sh with a border of b resizes it from; the
 // corners are tried before the sides.
 std::optional<Qt::Edges> edgeAt(double x, double y, double sw, double sh, double b) {
@@ -136,20 +120,20 @@ void Formb::applyLayout(bool playlistShown) {
     UUFlv1->setTop(360);
     UUFlv1->setWidth(static_cast<int>(playerWidth));
     UUFlv1->setHeight(static_cast<int>(playerHeight));
-    setWidth(Label1, playlistShown ? w - 2535 : w);
+    setWidthTwips(Label1, playlistShown ? w - 2535 : w);
     if (playlistShown) {
-        setLeft(List1, w - 2560);
-        setHeight(List1, h - 40);
+        setLeftTwips(List1, w - 2560);
+        setHeightTwips(List1, h - 40);
     }
     const double closeLeft = playlistShown ? w - 2960 : w - 390;
-    setLeft(orlobutton1, closeLeft);
-    setLeft(orlobutton2, closeLeft - 375);
+    setLeftTwips(orlobutton1, closeLeft);
+    setLeftTwips(orlobutton2, closeLeft - 375);
     // The player's size as it now stands, in the twips it was given: reading back its pixels
     // would round twice. A size it did not take leaves the one it had.
     const double shownWidth = playerWidth >= 0 ? playerWidth : UUFlv1->Width();
     const double shownHeight = playerHeight >= 0 ? playerHeight : UUFlv1->Height();
-    setTop(orlobutton3, shownHeight - 180);
-    setLeft(orlobutton3, shownWidth - 1400);
+    setTopTwips(orlobutton3, shownHeight - 180);
+    setLeftTwips(orlobutton3, shownWidth - 1400);
 }
 
 void Formb::orlobutton3_Click() {
