@@ -16,12 +16,6 @@ namespace {
 
 enum Step { Normal, Hot, Pressed };
 
-void report(orlobutton& button, quint32 message) {
-    bool handled = false;
-    qintptr result = 0;
-    button.zSubclass_Proc(false, handled, result, &button, message, 0, 0);
-}
-
 // A button as the windows load theirs, with a caption and a 16 x 16 picture.
 struct LoadedButton {
     explicit LoadedButton(int style) {
@@ -43,7 +37,7 @@ struct LoadedButton {
     void enter(Step step) {
         if (step == Normal)
             return;
-        report(*button, orlobutton::WM_MOUSEMOVE);
+        button->watchNotice(orlobutton::WindowNotice::PointerOver);
         if (step == Pressed) {
             const QPointF centre(44, 16);
             QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre),
@@ -69,8 +63,8 @@ void repaint(benchmark::State& state) {
 void hoverInAndOut(benchmark::State& state) {
     LoadedButton loaded(int(state.range(0)));
     for (auto _ : state) {
-        report(*loaded.button, orlobutton::WM_MOUSEMOVE);
-        report(*loaded.button, orlobutton::WM_MOUSELEAVE);
+        loaded.button->watchNotice(orlobutton::WindowNotice::PointerOver);
+        loaded.button->watchNotice(orlobutton::WindowNotice::PointerLeft);
     }
     state.SetItemsProcessed(state.iterations() * 2);
 }

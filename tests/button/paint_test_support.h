@@ -95,15 +95,9 @@ inline QRect pictureInk(orlobutton& button, QSize size,
     });
 }
 
-// What the window hook reports to the control about `window`.
-inline void report(orlobutton& button, QWidget* window, quint32 message, qintptr wParam = 0) {
-    bool handled = false;
-    qintptr result = 0;
-    button.zSubclass_Proc(false, handled, result, window, message, wParam, 0);
-}
-
+// The watch's report that the pointer came over the control.
 inline void pointerOver(orlobutton& button) {
-    report(button, &button, orlobutton::WM_MOUSEMOVE);
+    button.watchNotice(orlobutton::WindowNotice::PointerOver);
 }
 
 // A button of no look on a window: its plain surface, picture and caption, 120 x 46 pixels,

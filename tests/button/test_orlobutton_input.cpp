@@ -200,6 +200,23 @@ TEST_F(ButtonSequences, DragOutAndBackIn) {
     EXPECT_TRUE(button->Value());
 }
 
+// A disabled control gets no mouse input: the pointer passing over it neither lights it up nor
+// leaves it lit, whether the layout or the program disabled it.
+TEST_F(ButtonSequences, ADisabledButtonTakesNoPointer) {
+    PropertyBag bag;
+    bag.WriteProperty(u"Enabled"_s, false);
+    load(bag);
+    const std::vector<Step> passOver{
+        {"hover in, disabled", [](ButtonInput& t, orlobutton*) { t.hoverTo(inside); }, {}, Normal},
+        {"hover on, disabled", [](ButtonInput& t, orlobutton*) { t.hoverTo(inside2); }, {}, Normal},
+        {"hover out, disabled", [](ButtonInput& t, orlobutton*) { t.hoverAway(); }, {}, Normal}};
+    run(passOver);
+    button->setEnabled(true);
+    run({hoverIn, hoverOut});
+    button->setEnabled(false);
+    run(passOver);
+}
+
 TEST_F(ButtonSequences, Keys) {
     load();
     button->setFocus();

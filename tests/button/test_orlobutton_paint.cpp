@@ -141,7 +141,7 @@ TEST_F(ButtonPaint, ShadedBackFramesTheCaptionWhenFocused) {
     const QImage unfocused = rendered(*button);
     QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(button, &focusIn);
-    report(*button, &form, orlobutton::WM_ACTIVATE, 1);
+    button->watchNotice(orlobutton::WindowNotice::ParentActivated);
     // The caption box (49, 16, 23 x 15) widened by two on the left and one on the other sides.
     EXPECT_EQ(changedBox(unfocused, rendered(*button)), QRect(47, 16, 26, 16));
 }
@@ -266,7 +266,7 @@ TEST_F(ButtonPaint, TheHoverPictureShowsWhileHotPressedOrCheckedWhenItIsOfTheSam
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(40, 20));
         EXPECT_EQ(pictureCentre(), c.hot) << c.picture << " " << c.hover;
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(40, 20));
-        report(*button, button, orlobutton::WM_MOUSELEAVE);
+        button->watchNotice(orlobutton::WindowNotice::PointerLeft);
         ASSERT_EQ(button->state(), orlobutton::StateNormal);
         EXPECT_EQ(pictureCentre(), red) << c.picture << " " << c.hover;
         button->setCheckBoxMode(true);

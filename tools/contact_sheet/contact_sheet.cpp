@@ -28,15 +28,9 @@ const std::array<const char*, 16> kLookNames = {
     "FlatThin",   "AmberToolbar", "PixelCapsule", "SideShade",
 };
 
-// The hook's report that the pointer came over the control, and that its window came forward.
-void report(orlobutton& button, QWidget* window, quint32 message, qintptr wParam) {
-    bool handled = false;
-    qintptr result = 0;
-    button.zSubclass_Proc(false, handled, result, window, message, wParam, 0);
-}
-
+// The watch's report that the pointer came over the control.
 void pointerOver(orlobutton& button) {
-    report(button, &button, orlobutton::WM_MOUSEMOVE, 0);
+    button.watchNotice(orlobutton::WindowNotice::PointerOver);
 }
 
 void pressLeft(orlobutton& button) {
@@ -67,10 +61,10 @@ const std::array<StateColumn, 6>& stateColumns() {
          }},
         {u"disabled"_s, [](orlobutton& b, QWidget&) { b.setEnabled(false); }},
         {u"focused"_s,
-         [](orlobutton& b, QWidget& window) {
+         [](orlobutton& b, QWidget&) {
              QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
              QApplication::sendEvent(&b, &focusIn);
-             report(b, &window, orlobutton::WM_ACTIVATE, 1);
+             b.watchNotice(orlobutton::WindowNotice::ParentActivated);
          }},
     }};
     return columns;

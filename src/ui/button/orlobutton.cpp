@@ -15,9 +15,6 @@ using SystemColors::ButtonText;
 
 namespace {
 
-// The size hook keeps the control at least 220 twips high and wide.
-constexpr double kMinimumTwips = 220;
-
 constexpr quint32 kDefaultMaskColor = 0x00E0E0E0; // RGB(224, 224, 224)
 
 // The character after the "&" that marks the access key, in lower case; "&&" is a literal
@@ -51,8 +48,9 @@ orlobutton::orlobutton(QWidget* parent) : QWidget(parent) {
 }
 
 orlobutton::~orlobutton() {
-    if (mUserMode)
-        UnhookAll();
+    // The containing window may outlive the control (a control deleted on its own).
+    if (mParentHwnd)
+        mParentHwnd->removeEventFilter(this);
 }
 
 void orlobutton::About() {

@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QFont>
 #include <QImage>
-#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -45,21 +44,17 @@ public:
         PictureUnderText = 8,
     };
     enum PictureSizeValue : qint32 { SizeNatural = 0, Size16 = 1, Size24 = 2, Size32 = 3 };
-    // The messages the window hook watches, numbered as the platform numbered them.
-    enum HookMessage : quint32 {
-        WM_ACTIVATE = 0x0006,
-        WM_NCACTIVATE = 0x0086,
-        WM_MOUSEMOVE = 0x0200,
-        WM_MOUSELEAVE = 0x02A3,
-    };
+    // What the control learns by watching its own window and its containing window: the
+    // containing window came forward or went back, the pointer was seen over the control, and
+    // the one-shot notice that it left.
+    enum class WindowNotice { ParentActivated, ParentDeactivated, PointerOver, PointerLeft };
 
     explicit orlobutton(QWidget* parent = nullptr);
     ~orlobutton() override;
 
-    // Called by the window hook for the watched messages of the control's own window and of
-    // its containing window, after their own handling.
-    void zSubclass_Proc(bool bBefore, bool& bHandled, qintptr& lReturn, QWidget* lng_hWnd,
-                        quint32 uMsg, qintptr wParam, qintptr lParam);
+    // Takes a notice of the watch. The control's own input and the event filter on its
+    // containing window report them; public so that a look can be shown without a pointer.
+    void watchNotice(WindowNotice notice);
     void About();
 
     quint32 BackColor() const { return mBackColor; }
@@ -158,10 +153,8 @@ protected:
 private:
     friend class OrlobuttonProbe;
 
-    struct HookEntry {
-        QPointer<QWidget> window;
-        QList<quint32> after;
-    };
+    // The size hook keeps the control at least this high and wide.
+    static constexpr double kMinimumTwips = 220;
 
     void notify(const QString& name) { emit PropertyChanged(name); }
     void mFont_FontChanged(const QString& PropertyName);
@@ -190,16 +183,11 @@ private:
     void setHandCursorIfWanted();
     void applyMousePointer();
     bool pointerOverOwnWindow(QPointF position) const;
-    void TrackLeave(QWidget* window);
+    void TrackLeave();
     void leaveNotice();
+    void ownWindowNotice(WindowNotice notice);
     void moveFocus(bool next);
     QFont ambientFont() const;
-
-    int HookWindow(QWidget* window);
-    void WatchMessage(QWidget* window, quint32 uMsg);
-    void UnhookWindow(QWidget* window);
-    void UnhookAll();
-    void deliverHooked(QWidget* window, quint32 uMsg, qintptr wParam);
 
     // Stored property values.
     quint32 mBackColor = 0;
@@ -240,8 +228,8 @@ private:
     bool mIsDefault = false;
     bool mParentActive = false;
     std::optional<QCursor> mHandCursor;
+    // The containing window, whose activation the event filter watches once running.
     QPointer<QWidget> mParentHwnd;
-    bool mIsNT = true;
     QRect mCaptionRect;
     QRect mFaceRect;
     qint16 mLastButton = 0;
@@ -250,9 +238,8 @@ private:
     float mLastY = 0;
     qint32 mHeight = 0;
     qint32 mWidth = 0;
+    // Hover is tracked (the watch is on) once a layout has been read at run time.
     bool mTrackAvailable = false;
-    bool mTrackInUser32 = false;
-    QList<HookEntry> HookTable;
 
     // Qt delivers a double click after a press of its own; the press already ran MouseDown.
     bool mPressSinceRelease = false;

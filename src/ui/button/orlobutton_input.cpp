@@ -1,5 +1,6 @@
 // Interaction of orlobutton: Qt's mouse, key, focus, enter and leave events mapped onto the
-// control's handlers, and the window hook that reports hover and window activation.
+// control's handlers, and the watch on its own window and, through an event filter, on its
+// containing window that reports hover and window activation.
 #include "orlobutton.h"
 
 #include <cmath>
@@ -11,6 +12,15 @@
 #include "platform/twips.h"
 
 namespace {
+
+// The key codes the handlers act on.
+constexpr qint16 vbKeyReturn = 13;
+constexpr qint16 vbKeyEscape = 27;
+constexpr qint16 vbKeySpace = 32;
+constexpr qint16 vbKeyLeft = 37;
+constexpr qint16 vbKeyUp = 38;
+constexpr qint16 vbKeyRight = 39;
+constexpr qint16 vbKeyDown = 40;
 
 // The platform's virtual-key code of a key; 0 for keys it has no code for.
 qint16 keyCode(const QKeyEvent* e) {
@@ -27,7 +37,7 @@ qint16 keyCode(const QKeyEvent* e) {
         return 9;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return vbKeyReturn;
     case Qt::Key_Shift:
         return 16;
     case Qt::Key_Control:
@@ -39,9 +49,9 @@ qint16 keyCode(const QKeyEvent* e) {
     case Qt::Key_CapsLock:
         return 20;
     case Qt::Key_Escape:
-        return 27;
+        return vbKeyEscape;
     case Qt::Key_Space:
-        return 32;
+        return vbKeySpace;
     case Qt::Key_PageUp:
         return 33;
     case Qt::Key_PageDown:
@@ -51,13 +61,13 @@ qint16 keyCode(const QKeyEvent* e) {
     case Qt::Key_Home:
         return 36;
     case Qt::Key_Left:
-        return 37;
+        return vbKeyLeft;
     case Qt::Key_Up:
-        return 38;
+        return vbKeyUp;
     case Qt::Key_Right:
-        return 39;
+        return vbKeyRight;
     case Qt::Key_Down:
-        return 40;
+        return vbKeyDown;
     case Qt::Key_Insert:
         return 45;
     case Qt::Key_Delete:
@@ -95,7 +105,7 @@ void orlobutton::mouseMoveEvent(QMouseEvent* e) {
     // Moves that the control receives while holding the pointer outside are not moves over
     // it; there, the platform reports leaving as soon as leave tracking is asked for.
     if (over)
-        deliverHooked(this, WM_MOUSEMOVE, 0);
+        ownWindowNotice(WindowNotice::PointerOver);
     else
         leaveNotice();
 }
@@ -143,13 +153,14 @@ bool orlobutton::event(QEvent* e) {
         }
         break;
     case QEvent::Enter:
-        // Qt announces the pointer before delivering the move that brought it; the hook
+        // Qt announces the pointer before delivering the move that brought it; the watch
         // reacts to that move, and only when no move follows does it react to the entering.
+        // Qt announces it over a disabled control too, which gets no mouse input at all.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!mMouseOver && underMouse())
-                    deliverHooked(this, WM_MOUSEMOVE, 0);
+                if (!mMouseOver && underMouse() && isEnabled())
+                    ownWindowNotice(WindowNotice::PointerOver);
             },
             Qt::QueuedConnection);
         break;
@@ -165,10 +176,14 @@ bool orlobutton::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+// Watches the containing window for its activation; an earlier containing window that still
+// carries the filter is no longer watched.
 bool orlobutton::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
-        if (auto* window = qobject_cast<QWidget*>(watched))
-            deliverHooked(window, WM_ACTIVATE, e->type() == QEvent::WindowActivate ? 1 : 0);
+    if (mTrackAvailable && watched == mParentHwnd) {
+        if (e->type() == QEvent::WindowActivate)
+            watchNotice(WindowNotice::ParentActivated);
+        else if (e->type() == QEvent::WindowDeactivate)
+            watchNotice(WindowNotice::ParentDeactivated);
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -179,7 +194,7 @@ void orlobutton::UserControl_MouseDown(qint16 Button, qint16 Shift, float X, flo
     mLastX = X;
     mLastY = Y;
     setHandCursorIfWanted();
-    if (Button != 1)
+    if (Button != vbLeftButton)
         return;
     mHasFocus = true;
     mLeftDown = true;
@@ -194,7 +209,7 @@ void orlobutton::UserControl_MouseMove(qint16 Button, qint16 Shift, float X, flo
         mMouseOver = false;
         emit MouseLeave();
     }
-    TrackLeave(this);
+    TrackLeave();
     if (mMouseOver) {
         setHandCursorIfWanted();
         if (mLeftDown)
@@ -208,7 +223,7 @@ void orlobutton::UserControl_MouseMove(qint16 Button, qint16 Shift, float X, flo
 
 void orlobutton::UserControl_MouseUp(qint16 Button, qint16 Shift, float X, float Y) {
     setHandCursorIfWanted();
-    if (Button == 1) {
+    if (Button == vbLeftButton) {
         mLeftDown = false;
         if (0 < X && X < width() && 0 < Y && Y < height()) {
             if (mCheckBoxMode)
@@ -222,7 +237,7 @@ void orlobutton::UserControl_MouseUp(qint16 Button, qint16 Shift, float X, float
 
 void orlobutton::UserControl_DblClick() {
     setHandCursorIfWanted();
-    if (mLastButton != 1)
+    if (mLastButton != vbLeftButton)
         return;
     // Qt keeps the pointer with the control while its button is down: that is the capture.
     mState = StateDown;
@@ -234,14 +249,14 @@ void orlobutton::UserControl_DblClick() {
 
 void orlobutton::UserControl_KeyDown(qint16 KeyCode, qint16 Shift) {
     switch (KeyCode) {
-    case 13:
+    case vbKeyReturn:
         emit Click();
         break;
-    case 32:
+    case vbKeySpace:
         // The capture taken here in the past brings no moves from outside without a button
         // held, and with one held Qt already keeps the pointer with the control.
         if (!mLeftDown) {
-            if (Shift == 4)
+            if (Shift == vbAltMask)
                 return;
             mSpaceDown = true;
             if (mCheckBoxMode) {
@@ -252,12 +267,12 @@ void orlobutton::UserControl_KeyDown(qint16 KeyCode, qint16 Shift) {
             }
         }
         break;
-    case 37:
-    case 38:
+    case vbKeyLeft:
+    case vbKeyUp:
         moveFocus(false);
         break;
-    case 39:
-    case 40:
+    case vbKeyRight:
+    case vbKeyDown:
         moveFocus(true);
         break;
     default:
@@ -267,7 +282,7 @@ void orlobutton::UserControl_KeyDown(qint16 KeyCode, qint16 Shift) {
 }
 
 void orlobutton::UserControl_KeyUp(qint16 KeyCode, qint16 Shift) {
-    if (KeyCode != 32)
+    if (KeyCode != vbKeySpace)
         return;
     if (!mMouseOver) {
         mState = StateNormal;
@@ -294,7 +309,7 @@ void orlobutton::UserControl_AccessKeyPress(qint16 KeyAscii) {
         mLeftDown = false;
     }
     if (mCheckBoxMode) {
-        if (KeyAscii == 27 || KeyAscii == 13)
+        if (KeyAscii == vbKeyEscape || KeyAscii == vbKeyReturn)
             return;
         mValue = !mValue;
         if (!mValue)
@@ -322,37 +337,33 @@ void orlobutton::UserControl_LostFocus() {
     RepaintButton();
 }
 
-void orlobutton::zSubclass_Proc(bool bBefore, bool& bHandled, qintptr& lReturn, QWidget* lng_hWnd,
-                                quint32 uMsg, qintptr wParam, qintptr lParam) {
-    Q_UNUSED(bBefore)
-    Q_UNUSED(bHandled)
-    Q_UNUSED(lReturn)
-    Q_UNUSED(lParam)
-    switch (uMsg) {
-    case WM_ACTIVATE:
-    case WM_NCACTIVATE:
-        if (wParam != 0) {
-            mParentActive = true;
-        } else {
-            mLeftDown = false;
-            mSpaceDown = false;
-            mHasFocus = false;
-            mParentActive = false;
-        }
+// The reactions to the watch, after the watched window's own handling of the input.
+void orlobutton::watchNotice(WindowNotice notice) {
+    switch (notice) {
+    case WindowNotice::ParentActivated:
+        mParentActive = true;
         mState = StateNormal;
         RepaintButton();
         break;
-    case WM_MOUSEMOVE:
+    case WindowNotice::ParentDeactivated:
+        mLeftDown = false;
+        mSpaceDown = false;
+        mHasFocus = false;
+        mParentActive = false;
+        mState = StateNormal;
+        RepaintButton();
+        break;
+    case WindowNotice::PointerOver:
         if (!mMouseOver) {
             mMouseOver = true;
-            TrackLeave(lng_hWnd);
+            TrackLeave();
             if (!mSpaceDown)
                 mState = StateHot;
             RepaintButton();
             emit MouseEnter();
         }
         break;
-    case WM_MOUSELEAVE:
+    case WindowNotice::PointerLeft:
         mMouseOver = false;
         if (!mSpaceDown) {
             if (mEnabled)
@@ -361,25 +372,18 @@ void orlobutton::zSubclass_Proc(bool bBefore, bool& bHandled, qintptr& lReturn, 
             emit MouseLeave();
         }
         break;
-    default:
-        break;
     }
 }
 
-// Leave tracking is always there on Qt; the hooks are what a layout read at run time sets up.
+// Qt always reports leaving, so hover is tracked whenever a layout is read at run time.
 void orlobutton::startRunTime() {
     if (mHandPointer) {
         mHandCursor = QCursor(Qt::PointingHandCursor);
         mHandPointer = mHandCursor.has_value();
     }
     mTrackAvailable = true;
-    mTrackInUser32 = true;
-    HookWindow(this);
-    WatchMessage(this, WM_MOUSEMOVE);
-    WatchMessage(this, WM_MOUSELEAVE);
     if (mParentHwnd) {
-        HookWindow(mParentHwnd);
-        WatchMessage(mParentHwnd, WM_ACTIVATE);
+        mParentHwnd->installEventFilter(this);
         // A window that is already active sends no activation to report.
         mParentActive = mParentHwnd->isActiveWindow();
     }
@@ -409,7 +413,7 @@ bool orlobutton::pointerOverOwnWindow(QPointF position) const {
     return rect().contains(p) && (mask().isEmpty() || mask().contains(p));
 }
 
-void orlobutton::TrackLeave(QWidget*) {
+void orlobutton::TrackLeave() {
     if (mTrackAvailable)
         mLeaveArmed = true;
 }
@@ -418,63 +422,16 @@ void orlobutton::leaveNotice() {
     if (!mLeaveArmed)
         return;
     mLeaveArmed = false;
-    deliverHooked(this, WM_MOUSELEAVE, 0);
+    ownWindowNotice(WindowNotice::PointerLeft);
+}
+
+void orlobutton::ownWindowNotice(WindowNotice notice) {
+    if (mTrackAvailable)
+        watchNotice(notice);
 }
 
 // Like keystrokes sent to the active window, the focus moves once this key is handled.
 void orlobutton::moveFocus(bool next) {
     QMetaObject::invokeMethod(
         this, [this, next] { focusNextPrevChild(next); }, Qt::QueuedConnection);
-}
-
-int orlobutton::HookWindow(QWidget* window) {
-    for (int i = 0; i < HookTable.size(); ++i) {
-        if (HookTable.at(i).window == window)
-            return i;
-    }
-    if (window != this)
-        window->installEventFilter(this);
-    for (int i = 0; i < HookTable.size(); ++i) {
-        if (!HookTable.at(i).window) {
-            HookTable[i] = {window, {}};
-            return i;
-        }
-    }
-    HookTable.append(HookEntry{window, {}});
-    return int(HookTable.size() - 1);
-}
-
-void orlobutton::WatchMessage(QWidget* window, quint32 uMsg) {
-    for (HookEntry& entry : HookTable) {
-        if (entry.window == window && !entry.after.contains(uMsg))
-            entry.after.append(uMsg);
-    }
-}
-
-void orlobutton::UnhookWindow(QWidget* window) {
-    for (HookEntry& entry : HookTable) {
-        if (entry.window != window)
-            continue;
-        if (window && window != this)
-            window->removeEventFilter(this);
-        entry = {};
-    }
-}
-
-void orlobutton::UnhookAll() {
-    for (qsizetype i = HookTable.size() - 1; i >= 0; --i) {
-        if (HookTable.at(i).window)
-            UnhookWindow(HookTable.at(i).window);
-    }
-}
-
-void orlobutton::deliverHooked(QWidget* window, quint32 uMsg, qintptr wParam) {
-    for (const HookEntry& entry : HookTable) {
-        if (entry.window == window && entry.after.contains(uMsg)) {
-            bool handled = false;
-            qintptr result = 0;
-            zSubclass_Proc(false, handled, result, window, uMsg, wParam, 0);
-            return;
-        }
-    }
 }

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QList>
 #include <QPainter>
 
 #include "platform/twips.h"
@@ -18,9 +19,6 @@
 using SystemColors::toQColor;
 
 namespace {
-
-// The size hook keeps the control at least 220 twips high and wide.
-constexpr double kMinimumTwips = 220;
 
 // Where the picture's top-left corner and the caption's go.
 struct Placement {
@@ -424,9 +422,7 @@ void orlobutton::DrawCaptionAndPicture() {
 
     painter.setFont(font);
     painter.setPen(toQColor(ResolveColor(mEnabled ? mForeColor : SystemColors::GrayText)));
-    // A platform without wide text drawing shows the caption through its narrow code page.
-    drawPrefixedText(painter, captionRect,
-                     mIsNT ? mCaption : QString::fromLocal8Bit(mCaption.toLocal8Bit()));
+    drawPrefixedText(painter, captionRect, mCaption);
 }
 
 // Each pixel becomes the mean of its three channels. The picture's own transparency is kept,
