@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/build_config.h"
+#include "platform/plugins.h"
 #include "ui/main/form1.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The player core refuses to start under any other numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    qCDebug(lcPlugins).noquote()
+        << "plugin folders:"
+        << pluginDirectories(QCoreApplication::applicationDirPath()).join(QStringLiteral(", "));
     Form1 form(buildSiteConfig());
     form.show();
     return app.exec();

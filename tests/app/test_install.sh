@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a staging directory, checks the installed files and validates the desktop entry
-# and the AppStream data; then builds the .deb and checks the dependencies it declares.
+# and the AppStream data; checks that the installed program looks for its plugins beside itself,
+# never in the build tree; then builds the .deb and checks the dependencies it declares.
 #   test_install.sh <build dir>
 set -euo pipefail
 build="$1"
@@ -22,6 +23,28 @@ for size in 16 24 32 48 64 128 256; do
 done
 desktop-file-validate "$stage/usr/share/applications/org.tamsel.Tamsel.desktop"
 appstreamcli validate --no-net --explain "$stage/usr/share/metainfo/org.tamsel.Tamsel.metainfo.xml"
+
+# The plugin folders a copy of the program reports at start when asked to.
+plugin_folders() {
+    local out="$stage/start-$RANDOM.log" pid
+    QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='tamsel.plugins.debug=true' "$1" >/dev/null 2>"$out" &
+    pid=$!
+    for _ in $(seq 1 600); do
+        grep -q 'plugin folders:' "$out" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    grep -h 'plugin folders:' "$out" || true
+}
+installed="$(plugin_folders "$stage/usr/bin/tamsel")"
+echo "installed program: $installed"
+[[ "$installed" == *": $stage/usr/lib/tamsel/plugins"* ]] || { echo "the installed program does not look beside itself"; failures=$((failures + 1)); }
+[[ "$installed" != *"$build/plugins"* ]] || { echo "the installed program looks in the build tree"; failures=$((failures + 1)); }
+built="$(plugin_folders "$build/src/app/tamsel")"
+echo "program in the build tree: $built"
+[[ "$built" == *": $build/plugins" ]] || { echo "the build tree's program does not use the build's plugins"; failures=$((failures + 1)); }
 
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls -t "$build"/tamsel_*.deb | head -1)"

@@ -14,6 +14,8 @@
 #include "platform/uuflv.h"
 #include "player_test_support.h"
 #include "site/loopback_site.h"
+#include "support/log_capture.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -132,6 +134,18 @@ TEST_F(PlayerTest, UnplayableAddressesShowTheNoteAndRaiseNoEnd) {
     flv.StopPlay();
     QTest::qWait(500);
     EXPECT_EQ(ended.count(), 0);
+}
+
+// Why an address does not play, in the player's lines when asked for: mpv's own error and the
+// error it ended the video with.
+TEST_F(PlayerTest, AFailureSaysWhyWhenAskedTo) {
+    const LogCapture log(QStringLiteral("tamsel.player"));
+    flv.PlayUrl(QStringLiteral("http://%1/clip/9999_350.mp4?a=1").arg(site->authority()));
+    ASSERT_TRUE(waitUntil([&] { return notes().contains(kFailure); }, kPlayTimeoutMs));
+    const QStringList lines = log.lines();
+    EXPECT_TRUE(lines.filter(QStringLiteral("404")).size() >= 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.filter(QStringLiteral("the video failed: ")).size(), 1)
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(PlayerTest, MouseOnThePictureIsReportedInTwips) {

@@ -5,9 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include <QLoggingCategory>
+
 #include <mpv/client.h>
 
 namespace {
+
+// Why a video does not play: mpv's own warnings and errors, and the error it ends a video with.
+// Quiet unless asked for: QT_LOGGING_RULES="tamsel.player=true".
+Q_LOGGING_CATEGORY(lcPlayer, "tamsel.player", QtWarningMsg)
 
 // Tuned for HTTP streams from a video site: a generous read-ahead cache so short network
 // stalls do not show, a quick start, software decoding (works everywhere, including under a
@@ -50,15 +56,21 @@ MpvController::MpvController(QObject* parent) : QObject(parent) {
     // mpv parses numbers with the C library and refuses to start unless they use a dot.
     std::setlocale(LC_NUMERIC, "C");
     mHandle = mpv_create();
-    if (!mHandle)
+    if (!mHandle) {
+        qCInfo(lcPlayer) << "mpv could not be created";
         return;
+    }
     for (const auto& [name, value] : kOptions)
         mpv_set_option_string(mHandle, name, value);
-    if (mpv_initialize(mHandle) < 0) {
+    if (const int error = mpv_initialize(mHandle); error < 0) {
+        qCInfo(lcPlayer) << "mpv could not start:" << mpv_error_string(error);
         mpv_terminate_destroy(mHandle);
         mHandle = nullptr;
         return;
     }
+    // mpv formats its messages only for a client that asks for them.
+    if (lcPlayer().isInfoEnabled())
+        mpv_request_log_messages(mHandle, "warn");
     mpv_observe_property(mHandle, 0, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(mHandle, 0, "duration", MPV_FORMAT_DOUBLE);
     mpv_observe_property(mHandle, 0, "pause", MPV_FORMAT_FLAG);
@@ -91,8 +103,10 @@ bool MpvController::load(const QString& url) {
     const QByteArray address = url.toUtf8();
     const char* args[] = {"loadfile", address.constData(), "replace", nullptr};
     const quint64 request = ++mLastRequest;
-    if (mpv_command_async(mHandle, request, args) < 0)
+    if (const int error = mpv_command_async(mHandle, request, args); error < 0) {
+        qCInfo(lcPlayer) << "mpv refused to load the address:" << mpv_error_string(error);
         return false;
+    }
     mLoadRequest = request;
     return true;
 }
@@ -178,6 +192,10 @@ void MpvController::handleEvent(const mpv_event& event) {
         }
         const bool reachedEnd = end->reason == MPV_END_FILE_REASON_EOF;
         const bool played = mLoaded;
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
+            qCInfo(lcPlayer) << "the video failed:" << mpv_error_string(end->error);
+        else if (reachedEnd && !played)
+            qCInfo(lcPlayer) << "the video ended before it was loaded";
         mEntry = 0;
         mLoaded = false;
         if (reachedEnd && played)
@@ -189,6 +207,12 @@ void MpvController::handleEvent(const mpv_event& event) {
     case MPV_EVENT_PROPERTY_CHANGE:
         handlePropertyChange(event);
         break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+        qCInfo(lcPlayer).noquote() << QStringLiteral("mpv [%1]").arg(QLatin1String(message->prefix))
+                                   << QString::fromUtf8(message->text).trimmed();
+        break;
+    }
     default:
         break;
     }
@@ -206,8 +230,11 @@ void MpvController::takeLoadReply(const mpv_event& event) {
                 mEntry = map->values[i].u.int64;
         }
     }
-    if (mEntry == 0)
+    if (mEntry == 0) {
+        qCInfo(lcPlayer) << "mpv refused to load the address:"
+                         << (event.error < 0 ? mpv_error_string(event.error) : "no entry");
         emit failed();
+    }
 }
 
 void MpvController::handlePropertyChange(const mpv_event& event) {
