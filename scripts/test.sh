@@ -17,7 +17,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
     read -r display <"$fifo"; rm -f "$fifo"
     export DISPLAY=":$display"
 fi
-# Chromium's sandbox cannot run as root; only the tests switch it off.
+# Chromium's sandbox cannot run as root; the program then goes without it and warns, the tests
+# switch it off up front.
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build"

@@ -40,7 +40,8 @@ public:
 class BrowserPlugin {
 public:
     virtual ~BrowserPlugin() = default;
-    // A new control as a child of parent. events must outlive the control.
+    // A new control as a child of parent, or nullptr when the engine cannot start here.
+    // events must outlive the control.
     virtual std::unique_ptr<BrowserControl> createBrowser(QWidget* parent,
                                                           BrowserEvents* events) = 0;
 };

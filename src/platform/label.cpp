@@ -2,7 +2,10 @@
 
 #include <QMouseEvent>
 
-Label::Label(QWidget* parent) : QLabel(parent) {}
+Label::Label(QWidget* parent) : QLabel(parent) {
+    // Guessed rich text would let a page's title load images or nest tables without end.
+    setTextFormat(Qt::PlainText);
+}
 
 void Label::mousePressEvent(QMouseEvent* event) {
     event->accept();

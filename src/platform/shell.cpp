@@ -1,5 +1,8 @@
 #include "shell.h"
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStringList>
@@ -24,6 +27,13 @@ void ShellExecute(const QString& file) {
                                                     "to hand over)")
                                          .arg(handler.errorString())
                                          .arg(file.size());
+}
+
+bool canHandOver(const QString& file) {
+    // Linux takes one argument of at most 32 pages, its closing NUL included.
+    const long page = sysconf(_SC_PAGESIZE);
+    const qsizetype limit = 32 * static_cast<qsizetype>(page > 0 ? page : 4096);
+    return QFile::encodeName(file).size() < limit;
 }
 
 } // namespace Shell

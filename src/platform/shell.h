@@ -8,4 +8,7 @@ namespace Shell {
 // through a shell. The result is not examined: a missing handler fails silently.
 void ShellExecute(const QString& file);
 
+// Whether file fits into one command-line argument, so that it can be handed over at all.
+bool canHandOver(const QString& file);
+
 } // namespace Shell

@@ -69,14 +69,17 @@ void TextBox::setText(const QString& text) {
         syncEditor();
 }
 
-void TextBox::insertAtCaret(const QString& text) {
-    if (mLine)
+void TextBox::replaceUndoably(const QString& text) {
+    // setText would clear the undo history; replacing a selection of everything keeps it.
+    if (mLine) {
+        mLine->selectAll();
         mLine->insert(upToNul(text));
-    else {
-        ensurePlainEditor();
-        syncEditor();
-        mPlain->insertPlainText(upToNul(text));
+        return;
     }
+    ensurePlainEditor();
+    syncEditor();
+    mPlain->selectAll();
+    mPlain->insertPlainText(upToNul(text));
 }
 
 void TextBox::setForeColor(const QColor& color) {

@@ -17,8 +17,8 @@ public:
 
     QString Text() const;
     void setText(const QString& text);
-    // Replaces the selection (or inserts at the caret) with `text`.
-    void insertAtCaret(const QString& text);
+    // Replaces the whole text by `text` as one edit that the user's undo takes back.
+    void replaceUndoably(const QString& text);
 
     QColor ForeColor() const { return mForeColor; }
     void setForeColor(const QColor& color);

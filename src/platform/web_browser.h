@@ -33,6 +33,8 @@ public:
     // The engine's own object, the answer to another control's NewWindow2; null without an
     // engine.
     QObject* Object() const;
+    // Whether an engine shows the pages: false when it could not be loaded or cannot start here.
+    bool hasEngine() const { return mControl != nullptr; }
 
 signals:
     // A page asks for a new window: set *ppDisp to another control's Object() to show the page

@@ -32,6 +32,14 @@ struct HandBack {
     QString browserAddress;
 };
 
+// The search windows of window's tree, window included.
+std::size_t windowCount(const Form2& window) {
+    std::size_t count = 1;
+    for (const Form2* popup : window.popups())
+        count += windowCount(*popup);
+    return count;
+}
+
 class Form2Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -301,6 +309,57 @@ TEST_F(Form2Test, WindowsForNewWindowRequestsGoWhenClosedAndWithTheMainWindow) {
     popup = browser().popups()[0];
     form.reset();
     EXPECT_TRUE(popup.isNull());
+}
+
+TEST_F(Form2Test, APagesScriptAloneOpensNoWindowAndClicksOpenOnlyUpToTheBound) {
+    search(QStringLiteral("abc"));
+    const QString root = QStringLiteral("http://") + site->authority();
+    LoadLog loads(browser().WebBrowser1);
+
+    // Forty window.open calls as the page loads, without a click: none opens.
+    site->clearRequests();
+    browser().WebBrowser1->Navigate(root + QStringLiteral("/popups.html"));
+    ASSERT_TRUE(loads.waitFor(QStringLiteral("/popups.html")));
+    pump(1000);
+    EXPECT_TRUE(browser().popups().empty());
+    EXPECT_TRUE(browser().isVisible());
+    EXPECT_FALSE(site->requests().join(u' ').contains(QStringLiteral("popup=")));
+
+    // The same forty from a click: the user's action opens one window, with the same link on
+    // it. Clicking on down the chain, the count stops at the bound: the last click opens
+    // nothing and leaves its window as it is.
+    browser().WebBrowser1->Navigate(root + QStringLiteral("/popups-click.html"));
+    Form2* current = &browser();
+    for (std::size_t open = 1; open <= Form2::kMaxWindows; ++open) {
+        SCOPED_TRACE(open);
+        ASSERT_TRUE(waitUntil(
+            [&] { return current->WebBrowser1->LocationName() == QStringLiteral("弹窗"); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(current));
+        ASSERT_TRUE(clickPage(current->WebBrowser1, linkPoint(0)));
+        if (open < Form2::kMaxWindows) {
+            ASSERT_TRUE(waitUntil([&] { return !current->popups().empty(); }, 20000));
+            EXPECT_EQ(current->popups().size(), 1u);
+            current = current->popups()[0];
+        }
+    }
+    pump(1000);
+    EXPECT_EQ(windowCount(browser()), Form2::kMaxWindows);
+    EXPECT_TRUE(current->popups().empty());
+    EXPECT_TRUE(current->isVisible());
+    EXPECT_TRUE(current->Timer1->Enabled());
+}
+
+TEST_F(Form2Test, ResultsOpenedInNewWindowsOverAndOverStayBoundedAndAreCaptured) {
+    // Each capture leaves a hidden window that nothing shows again; later ones make room.
+    for (std::size_t i = 0; i < Form2::kMaxWindows + 2; ++i) {
+        SCOPED_TRACE(i);
+        search(QStringLiteral("abc"));
+        ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+        ASSERT_TRUE(waitUntil(
+            [&] { return form->isVisible() && form->Text1->Text() == page(2001); }, 20000));
+        EXPECT_LE(windowCount(browser()), Form2::kMaxWindows);
+        ASSERT_TRUE(resolved());
+    }
 }
 
 } // namespace

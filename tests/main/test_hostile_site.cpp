@@ -1,14 +1,18 @@
 // A site that misbehaves, met through the real main window: a body far over the size cap,
-// twenty thousand episodes, and stream addresses that are not what they claim to be.
+// twenty thousand episodes, stream addresses that are not what they claim to be or too long to
+// hand over, and titles that are markup.
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
@@ -19,8 +23,6 @@
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -89,6 +91,82 @@ TEST_F(HostileSite, OtherSchemesAndShellSyntaxReachTheDesktopAsOneArgument) {
     QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(cwd.filePath(QStringLiteral("tamsel-pwned"))));
     QDir::setCurrent(oldCwd);
+}
+
+// A title is shown as the text it is, in the main window and in the player: no colours, no
+// images, no tables nested until the window stops repainting or the stack runs out.
+TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
+    const QString prefix = QStringLiteral("视频名称：");
+    const struct {
+        int id;
+        QString markup;
+    } cases[] = {
+        {6001, QStringLiteral("<font color='#ff0000' size='7'>系统提示：请重新登录</font>")},
+        {6002, QStringLiteral("<img src='file:///usr/share/pixmaps/debian-logo.png' width='400' "
+                              "height='300'>")},
+        {6003, QStringLiteral("<table><tr><td>").repeated(24) + QStringLiteral("深")},
+        {6004, QStringLiteral("<table><tr><td>").repeated(3000) + QStringLiteral("深")},
+    };
+    Formb& player = form->formb();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        run(page(c.id));
+        ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
+        // Without the 标清 mark the play button only copies the title into the player.
+        form->Text6->setText(QString());
+        form->Option1[0]->setChecked(true);
+        emit form->orlobutton5->Click();
+        for (QLabel* label : {static_cast<QLabel*>(form->Label1), player.Label1}) {
+            ASSERT_EQ(label->text(), prefix + c.markup);
+            // One line of text in the label's own colour: nothing red, nothing taller.
+            const QImage shown = label->grab().toImage();
+            int red = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor p = shown.pixelColor(x, y);
+                    red += p.red() > 200 && p.green() < 80 && p.blue() < 80;
+                }
+            ASSERT_EQ(red, 0);
+            ASSERT_LE(label->sizeHint().height(), 2 * label->fontMetrics().height());
+        }
+        // Both windows still paint.
+        EXPECT_FALSE(form->grab().isNull());
+        EXPECT_FALSE(player.grab().isNull());
+    }
+}
+
+// An address too long for a Thunder link, or for a command line, is not handed over in silence.
+TEST_F(HostileSite, AddressesTooLongToHandOverAreReportedInTheStatusLine) {
+    const QString tooLong = QStringLiteral("下载失败，下载地址过长!");
+    HandoffRecorder recorder;
+    const struct {
+        int id;
+        bool openHandsOver; // 6011 fits a command line, only its Thunder link is too long
+    } cases[] = {{6011, true}, {6012, false}};
+    int calls = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        run(page(c.id));
+        ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
+        const QString address = form->Text3->Text();
+        ASSERT_GT(address.size(), c.id == 6011 ? 32766 : 131072);
+        form->Option1[0]->setChecked(true);
+
+        emit form->orlobutton4->Click();
+        EXPECT_EQ(form->Label4->text(), tooLong);
+
+        form->Label4->setText(Form1::kSuccessText);
+        emit form->orlobutton3->Click();
+        if (c.openHandsOver) {
+            EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+            ASSERT_TRUE(recorder.waitForCalls(++calls));
+            EXPECT_EQ(recorder.calls().last(), QStringList{address});
+        } else {
+            EXPECT_EQ(form->Label4->text(), tooLong);
+        }
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(recorder.calls().size(), calls); // no Thunder link, no cut-off address
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // loopback site: clips made by ffmpeg play to their end and the next episode is resolved, the
 // previous and next requests find their place by the title, a pick starts a resolution, and
 // everything that stops the player stops it. Only the message box is answered by the test.
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "platform/label.h"
 #include "platform/list_box.h"
@@ -34,6 +38,36 @@ namespace {
 constexpr int kPlayTimeoutMs = 20000;
 constexpr int kLongerThanTheClipMs = 3500;
 const QString kEndOfList = QStringLiteral("列表播放完毕！|提示！");
+
+// What a window manager does on Alt+F4 or its title bar's close: WM_DELETE_WINDOW, sent by
+// another client of the X server.
+bool askToClose(const QWidget& window) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window.winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // sent by now
+    xcb_disconnect(c);
+    return true;
+}
 
 class Playlist : public ::testing::Test {
 protected:
@@ -203,17 +237,29 @@ TEST_F(Playlist, PickingATitleResolvesItsEpisodeAndTheRunStopsThePlayer) {
     EXPECT_EQ(playEnded->count(), 0);
 }
 
-TEST_F(Playlist, CloseButtonStopsThePlayerAndBringsTheMainWindowBack) {
-    resolve(QStringLiteral("2002"));
-    makeSpies();
-    play();
-    form->hide();
-    QTest::mouseClick(player().orlobutton1, Qt::LeftButton);
-    EXPECT_FALSE(player().isVisible());
-    EXPECT_TRUE(form->isVisible());
-    QTest::qWait(kLongerThanTheClipMs);
-    EXPECT_EQ(playEnded->count(), 0);
-    EXPECT_EQ(player().List1->ListCount(), 3);
+// The window's own "X", and the window system's close (Alt+F4, a title bar's button), alike.
+TEST_F(Playlist, ClosingStopsThePlayerAndBringsTheMainWindowBack) {
+    const struct {
+        const char* how;
+        std::function<void(Formb&)> close;
+    } cases[] = {
+        {"X", [](Formb& w) { QTest::mouseClick(w.orlobutton1, Qt::LeftButton); }},
+        {"WM_DELETE_WINDOW", [](Formb& w) { ASSERT_TRUE(askToClose(w)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        resolve(QStringLiteral("2002"));
+        makeSpies();
+        play();
+        form->hide();
+        c.close(player());
+        ASSERT_TRUE(waitUntil([&] { return !player().isVisible(); }, 5000));
+        EXPECT_TRUE(form->isVisible());
+        QTest::qWait(kLongerThanTheClipMs);
+        EXPECT_EQ(playEnded->count(), 0);
+        EXPECT_EQ(form->Text1->Text(), page(2002)); // no next episode asked for
+        EXPECT_EQ(player().List1->ListCount(), 3);
+    }
 }
 
 TEST_F(Playlist, PlayersPreviousAndNextButtonsStopAndStep) {

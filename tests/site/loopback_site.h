@@ -29,6 +29,11 @@
 // | 4008       | HTTP 500 with a full valid page                               | like 1001       |
 // | 4009       | 302 to itself                                                 | like 1001       |
 // | 4010       | 302 to /ptv/vplay/1001.html                                   | like 1001       |
+// | 6001..6004 | the title is markup: red <font>, a local <img>, <table><tr><td>| like 1001       |
+// |            | nested 24 deep, nested 3,000 deep; one record: this page      |                 |
+// | 6011, 6012 | plain page                                                    | 350 address of  |
+// |            |                                                               | 40,000 / 200,000|
+// |            |                                                               | characters      |
 // | other      | "示例视频<id>"; one record: this page                          | like 1001       |
 // clang-format on
 //
@@ -53,6 +58,8 @@
 //            sgo → /go?to=http://<authority>/ptv/vplay/1002.html, scase → /PTV/vplay/1001.html
 //   channel: c1001 → 1001, c2001 → 2001 (target=_blank), c1002 → 1002, c3000 → 3000,
 //            cabout → /about.html
+// GET /popups.html and /popups-click.html: link pages whose script opens forty windows of
+// /popups-click.html?popup=<i>, as the page loads or on a click on link block 0.
 // GET /big?bytes=N streams N filler bytes. Everything else is 404. Every answer carries
 // Content-Length and "Connection: close".
 #include <memory>

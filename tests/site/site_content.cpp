@@ -35,7 +35,25 @@ struct Link {
     bool newWindow = false;
 };
 
+// Titles that are markup: fake coloured text, a local image, tables nested 24 and 3,000 deep.
+QString markupTitle(qint64 id) {
+    switch (id) {
+    case 6001:
+        return u"<font color='#ff0000' size='7'>系统提示：请重新登录</font>"_s;
+    case 6002:
+        return u"<img src='file:///usr/share/pixmaps/debian-logo.png' width='400' height='300'>"_s;
+    case 6003:
+        return u"<table><tr><td>"_s.repeated(24) + u"深"_s;
+    case 6004:
+        return u"<table><tr><td>"_s.repeated(3000) + u"深"_s;
+    default:
+        return {};
+    }
+}
+
 QString filmTitle(qint64 id) {
+    if (const QString markup = markupTitle(id); !markup.isEmpty())
+        return markup;
     if (id == 1001)
         return u"示例电影第1集"_s;
     if (id == 1005)
@@ -148,6 +166,19 @@ QByteArray linkPage(const QString& title, const QString& heading, const QList<Li
     return html + kPageEnd;
 }
 
+// A link page whose script opens forty windows of the clickable kind: on its own as the page
+// loads, or from a click on its link block 0 ("burst").
+QByteArray popupPage(bool onClick) {
+    QByteArray html = linkPage(u"弹窗"_s, u"弹窗"_s, {{"burst", "#", u"打开四十个窗口"_s}});
+    QByteArray script = "<script>\nfunction burst() {\n"
+                        "    for (var i = 0; i < 40; ++i)\n"
+                        "        window.open('/popups-click.html?popup=' + i);\n"
+                        "    return false;\n}\n";
+    script += onClick ? "document.getElementById('burst').onclick = burst;\n" : "burst();\n";
+    html.insert(html.size() - kPageEnd.size(), script + "</script>\n");
+    return html;
+}
+
 SiteResponse notFound() {
     return SiteResponse::bytes(404, kPlain, QByteArrayLiteral("not found\n"));
 }
@@ -225,6 +256,8 @@ SiteResponse SiteContent::respond(const SiteRequest& request, const QString& cli
     }
     if (path == "/about.html")
         return SiteResponse::bytes(200, kHtml, linkPage(u"关于本站"_s, u"关于本站"_s, {}));
+    if (path == "/popups.html" || path == "/popups-click.html")
+        return SiteResponse::bytes(200, kHtml, popupPage(path == "/popups-click.html"));
     if (path == "/go")
         return SiteResponse::bytes(200, kHtml, linkPage(u"跳转"_s, u"正在跳转"_s, {}));
     return notFound();
@@ -350,6 +383,16 @@ const char* SiteContent::hostileAddress(int id) {
     }
 }
 
+// A 标清 address padded to 40,000 characters (6011: over a Thunder link's limit) or 200,000
+// (6012: over what one command-line argument takes).
+QByteArray SiteContent::longAddress(qint64 id) const {
+    const QByteArray head =
+        "http:\\/\\/" + mAuthority + "\\/clip\\/" + QByteArray::number(id) + "_350.mp4?a=1&pad=";
+    const QByteArray tail = "&tss=ios&cvid=12345678901&x=2";
+    const qsizetype length = id == 6011 ? 40000 : 200000;
+    return head + QByteArray(length - head.size() - tail.size(), 'x') + tail;
+}
+
 SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& now) const {
     const QByteArray json = QByteArrayLiteral("application/json; charset=utf-8");
     if (!keyAccepted(queryValue(query, "tkey"), now))
@@ -376,11 +419,12 @@ SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& n
         const QByteArray name(q.name);
         if ((*id == 1002 && (name == "1300" || name == "1080p")) || (*id == 1003 && name == "350"))
             continue;
-        QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" +
-                             QByteArray::number(*id) + '_' + name +
-                             ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
+        QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" + QByteArray::number(*id) +
+                             '_' + name + ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
         if (name == "350" && hostileAddress(*id))
             address = hostileAddress(*id);
+        if (name == "350" && (*id == 6011 || *id == 6012))
+            address = longAddress(*id);
         offered.append('"' + name + "\":[\"" + address + "\",\"" + q.mark + "\"]");
         if (q.gate)
             gates.append('"' + name + "\":0");

@@ -20,6 +20,7 @@ public:
 private:
     SiteResponse videoPage(qint64 id);
     static const char* hostileAddress(int id);
+    QByteArray longAddress(qint64 id) const;
     SiteResponse playAnswer(const QByteArray& query, const QDateTime& now) const;
     SiteResponse searchPage(const QByteArray& query) const;
     SiteResponse channelPage() const;

@@ -1,6 +1,7 @@
 #include "browser_page.h"
 
 #include <QCoreApplication>
+#include <QWebEngineSettings>
 
 #include "platform/browser_plugin.h"
 
@@ -17,7 +18,10 @@ bool isLeaveQuestion(const QString& msg) {
 } // namespace
 
 BrowserPage::BrowserPage(BrowserEvents* events, QObject* parent)
-    : QWebEnginePage(parent), mEvents(events) {}
+    : QWebEnginePage(parent), mEvents(events) {
+    // Only a user's action opens a window: a page's script alone opens none.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+}
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
     QObject* target = nullptr;

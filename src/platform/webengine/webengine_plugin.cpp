@@ -1,10 +1,46 @@
 #include "webengine_plugin.h"
 
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+
 #include "platform/webengine/webengine_browser.h"
+
+namespace {
+
+// Where the engine will look for its helper process, in its own order; the engine ends the
+// whole process when none is there.
+bool helperFound() {
+    const QString name = QStringLiteral("QtWebEngineProcess");
+    const QString fromEnv = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!fromEnv.isEmpty())
+        return QFileInfo::exists(fromEnv);
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                             QLatin1Char('/') + name) ||
+           QFileInfo::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
+}
+
+// Runs once, before the engine first starts; false when it cannot start here at all.
+bool prepareEngine() {
+    // Chromium refuses its sandbox to root and ends the process: as root the browser goes
+    // without it, and says so. Anyone else keeps the sandbox.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qWarning("Tamsel runs as root: its browser starts without the Chromium sandbox.");
+    }
+    return helperFound();
+}
+
+} // namespace
 
 WebEnginePlugin::WebEnginePlugin(QObject* parent) : QObject(parent) {}
 
 std::unique_ptr<BrowserControl> WebEnginePlugin::createBrowser(QWidget* parent,
                                                                BrowserEvents* events) {
+    static const bool canStart = prepareEngine();
+    if (!canStart)
+        return nullptr;
     return std::make_unique<WebEngineBrowser>(parent, events);
 }

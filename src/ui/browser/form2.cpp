@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
@@ -16,6 +17,7 @@
 const QString Form2::kCaptionSuffix = QStringLiteral("的搜索结果");
 const QString Form2::kHandBackText = QStringLiteral("地址获取成功，请点击搜索按钮获取视频真实地址");
 const QString Form2::kBlankAddress = QStringLiteral("about: blank");
+const QString Form2::kNoEngineText = QStringLiteral("内部浏览器无法启动，无法打开网页！");
 
 Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     // Made first so that it lies under the banner and the button.
@@ -97,7 +99,16 @@ void Form2::Timer1_Timer() {
     emit handedBack(address);
 }
 
-void Form2::WebBrowser1_NewWindow2(QObject** ppDisp, bool*) {
+void Form2::WebBrowser1_NewWindow2(QObject** ppDisp, bool* Cancel) {
+    // The count stays bounded: windows nothing can show again make room, and with none of
+    // those the page gets no window.
+    Form2& root = mMain.form2();
+    if (root.windowCount() >= kMaxWindows)
+        root.releaseIdlePopups(this);
+    if (root.windowCount() >= kMaxWindows) {
+        *Cancel = true;
+        return;
+    }
     hide();
     Timer1->setEnabled(false);
     auto popup = std::make_unique<Form2>(mMain);
@@ -115,9 +126,41 @@ std::vector<Form2*> Form2::popups() const {
     return open;
 }
 
+std::size_t Form2::windowCount() const {
+    std::size_t count = 1;
+    for (const auto& popup : mPopups)
+        count += popup->windowCount();
+    return count;
+}
+
+void Form2::releaseIdlePopups(const Form2* keep) {
+    for (auto it = mPopups.begin(); it != mPopups.end();) {
+        Form2* popup = it->get();
+        popup->releaseIdlePopups(keep);
+        if (popup == keep || popup->isVisible() || popup->Timer1->Enabled() ||
+            !popup->mPopups.empty()) {
+            ++it;
+            continue;
+        }
+        // Deleted once this event is over, not inside the engine's call asking for a window.
+        it->release()->deleteLater();
+        it = mPopups.erase(it);
+    }
+}
+
+void Form2::engineMissing() {
+    hide();
+    mMain.show();
+    MessageBox::show(&mMain, kNoEngineText, QStringLiteral("提示！"));
+}
+
 void Form2::showEvent(QShowEvent* event) {
     if (!mLoaded)
         Form_Load();
+    // Nothing to browse in: say so and give the main window back, once whoever shows this
+    // window has finished (a search hides the main window right after).
+    if (!WebBrowser1->hasEngine())
+        QTimer::singleShot(0, this, &Form2::engineMissing);
     if (!mPlaced) {
         mPlaced = true;
         move(mMain.geometry().center() - rect().center());

@@ -1,6 +1,7 @@
 #pragma once
 // The search browser window: the site search and the movie channel, whose watch hands the video
 // page the user opens back to the main window.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     static const QString kCaptionSuffix; // the caption is the search text followed by this
     static const QString kHandBackText;  // the main window's status after a hand-back
     static const QString kBlankAddress;  // loaded to leave a page
+    static const QString kNoEngineText;  // told when the browser engine cannot start
+    // The most search windows open at once; each holds a whole browser page.
+    static constexpr std::size_t kMaxWindows = 4;
 
 signals:
     // The watch handed address back to the main window (sent after the last step).
@@ -52,6 +56,12 @@ protected:
 
 private:
     void releasePopup(const Form2* popup);
+    // Search windows in this one's tree, itself included.
+    std::size_t windowCount() const;
+    // Lets go of the windows below this one that nothing can show or watch again (hidden, watch
+    // off, no windows of their own), except keep.
+    void releaseIdlePopups(const Form2* keep);
+    void engineMissing();
 
     Form1& mMain;
     // The window whose page asked for this one; null for the main window's own.

@@ -71,6 +71,10 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
 
     WindowLayout::apply(this, QStringLiteral("form1"));
     setFixedSize(size());
+    // First in the tab order, the parse control holds the focus when the window opens: typing
+    // straight away must not land behind the guidance text, and Enter still starts a run.
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->setFocus();
 
     connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
     connect(Label1, &Label::Click, this, &Form1::Label1_Click);
@@ -140,10 +144,10 @@ void Form1::Text1_Click() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->text() != Text1->Text()) {
         const QString pasted = clipboard->text();
-        if (pasted.contains(mConfig.pageHost)) {
-            Text1->setText(QString());
-            Text1->insertAtCaret(pasted);
-        }
+        // Only what can be an address: a line of megabytes would be laid out again on every
+        // blink of the caret. The paste is one edit, so Ctrl+Z brings back what the user typed.
+        if (pasted.size() <= kMaxPastedAddress && pasted.contains(mConfig.pageHost))
+            Text1->replaceUndoably(pasted);
     }
 }
 

@@ -102,6 +102,8 @@ public:
     static const QString kSuccessText; // the status line of a run that found addresses
     static const QColor kGuidanceGrey; // the input box's colour while it shows the guidance
     static const QColor kTypingBlue;   // and while the user types
+    // The longest clipboard text a click into the input box pastes; no page address is longer.
+    static constexpr qsizetype kMaxPastedAddress = 4096;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -19,6 +19,7 @@
 namespace {
 const QString kPrompt = QStringLiteral("提示！");
 const QString kEmptySlot = QStringLiteral("下载失败，下载地址为空!");
+const QString kTooLong = QStringLiteral("下载失败，下载地址过长!");
 
 // A decoded stored value ends before the NULs the decoder leaves after it.
 QString decoded(const QString& base64) {
@@ -47,19 +48,29 @@ std::optional<QString> Form1::downloadAddress() {
 }
 
 void Form1::orlobutton3_Click() {
-    if (const std::optional<QString> address = downloadAddress())
-        Shell::ShellExecute(*address);
+    const std::optional<QString> address = downloadAddress();
+    if (!address)
+        return;
+    if (!Shell::canHandOver(*address)) {
+        Label4->setText(kTooLong);
+        return;
+    }
+    Shell::ShellExecute(*address);
 }
 
 void Form1::orlobutton4_Click() {
     const std::optional<QString> address = downloadAddress();
     if (!address)
         return;
+    // An address over the link format's length has no Thunder link.
     const std::optional<QString> payload =
         Base64Encode(QStringLiteral("AA") + *address + QStringLiteral("ZZ"));
-    if (!payload)
-        return; // an address too long for the link format has no Thunder link
-    Shell::ShellExecute(QStringLiteral("thunder://") + *payload);
+    const QString link = QStringLiteral("thunder://") + payload.value_or(QString());
+    if (!payload || !Shell::canHandOver(link)) {
+        Label4->setText(kTooLong);
+        return;
+    }
+    Shell::ShellExecute(link);
 }
 
 void Form1::orlobutton5_Click() {

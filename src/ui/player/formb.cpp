@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -69,6 +70,8 @@ Formb::Formb(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
                                                TextBox::Kind::SingleLine);
     UUFlv1 = WindowLayout::makeControl<UUFlv>(this, QStringLiteral("UUFlv1"));
     Label1 = WindowLayout::makeControl<QLabel>(this, QStringLiteral("Label1"));
+    // The title comes from the site: shown as it stands, never laid out as markup.
+    Label1->setTextFormat(Qt::PlainText);
     List1 = WindowLayout::makeControl<ListBox>(this, QStringLiteral("List1"));
     orlobutton1 = WindowLayout::makeControl<orlobutton>(this, QStringLiteral("orlobutton1"));
     orlobutton2 = WindowLayout::makeControl<orlobutton>(this, QStringLiteral("orlobutton2"));
@@ -320,6 +323,13 @@ void Formb::changeEvent(QEvent* event) {
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
         !isMinimized())
         Form_Resize();
+}
+
+void Formb::closeEvent(QCloseEvent* event) {
+    // Closed by the window system (Alt+F4, the title bar): as the window's own "X", so nothing
+    // plays on unseen and no end of a video moves the playlist on.
+    event->ignore();
+    orlobutton1_Click();
 }
 
 void Formb::showEvent(QShowEvent* event) {

@@ -1,0 +1,108 @@
+// The browser engine starts where it can and fails where it cannot, and neither takes the program
+// down: a film-name search from the real main window, each in a fresh process of this test,
+// since the engine starts once per process and its own way of failing is to end it.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "browser_test_support.h"
+#include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "platform/web_browser.h"
+#include "site/loopback_site.h"
+#include "support/qt_printers.h"
+#include "ui/browser/form2.h"
+#include "ui/main/form1.h"
+
+namespace {
+
+const char* const kCase = "TAMSEL_BROWSER_START_CASE";
+const QString kRootWarning = QStringLiteral("without the Chromium sandbox");
+
+// The child: searches, then checks what the case expects. "engine": the results load (as root
+// without the sandbox, as anyone else with it); "no-engine": a message, and the main window back.
+TEST(BrowserStart, Child) {
+    const QString which = qEnvironmentVariable(kCase);
+    if (which.isEmpty())
+        GTEST_SKIP() << "run by the other cases in a process of its own";
+    LoopbackSite site;
+    ASSERT_TRUE(site.start());
+    QStringList boxes;
+    MessageBox::setHandler([&](const QString& prompt, const QString& title, auto) {
+        boxes << prompt + QStringLiteral("|") + title;
+        return MessageBox::Answer::Ok;
+    });
+    Form1 form(SiteConfig::loopback(site.authority()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Text1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    ASSERT_TRUE(form.hasForm2());
+    Form2& browser = form.form2();
+
+    if (which == QStringLiteral("engine")) {
+        EXPECT_TRUE(waitUntil(
+            [&] { return browser.WebBrowser1->LocationName() == QStringLiteral("abc_搜索结果"); }));
+        EXPECT_TRUE(browser.isVisible());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
+        EXPECT_EQ(boxes, QStringList{Form2::kNoEngineText + QStringLiteral("|提示！")});
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(browser.isVisible());
+        // The main window still works.
+        form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/1001.html").arg(site.authority()));
+        QTest::mouseClick(form.Picture1, Qt::LeftButton);
+        EXPECT_EQ(form.Label4->text(), Form1::kSuccessText);
+    }
+    MessageBox::setHandler({});
+}
+
+struct Outcome {
+    int exitCode = -1;
+    bool crashed = true;
+    QString err;
+};
+
+Outcome runChild(const QString& which, QProcessEnvironment env) {
+    env.insert(QString::fromLatin1(kCase), which);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BrowserStart.Child")});
+    if (!child.waitForStarted() || !child.waitForFinished(180000))
+        return {};
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    std::fputs(qPrintable(err), stderr);
+    return {child.exitCode(), child.exitStatus() != QProcess::NormalExit, err};
+}
+
+// As root the engine refuses its sandbox: the search starts without it and says so in one line.
+// Anyone else keeps the sandbox, and no word is said.
+TEST(BrowserStart, ASearchStartsTheEngineWithoutTheSandboxOnlyAsRoot) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    const Outcome outcome = runChild(QStringLiteral("engine"), env);
+    EXPECT_FALSE(outcome.crashed);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err.count(kRootWarning), geteuid() == 0 ? 1 : 0);
+}
+
+TEST(BrowserStart, AnEngineThatCannotStartGivesAMessageAndTheMainWindowBack) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QTWEBENGINEPROCESS_PATH"),
+               QStringLiteral("/nonexistent/QtWebEngineProcess"));
+    const Outcome outcome = runChild(QStringLiteral("no-engine"), env);
+    EXPECT_FALSE(outcome.crashed);
+    EXPECT_EQ(outcome.exitCode, 0);
+}
+
+} // namespace
