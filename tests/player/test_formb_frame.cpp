@@ -20,7 +20,7 @@
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
-#include "ui/player/system_resize.h"
+#include "ui/frame/system_frame.h"
 
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
@@ -40,7 +40,7 @@ struct Placed {
 class PlayerFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        SystemResize::setHandler([this](QWidget* window, Qt::Edges edges) {
+        SystemFrame::setResizeHandler([this](QWidget* window, Qt::Edges edges) {
             EXPECT_EQ(window, &formb);
             resizes.push_back(edges);
             return true;
@@ -48,7 +48,7 @@ protected:
         formb.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&formb));
     }
-    void TearDown() override { SystemResize::setHandler({}); }
+    void TearDown() override { SystemFrame::setResizeHandler({}); }
 
     void expectPlaced(const std::vector<Placed>& table) {
         for (const Placed& p : table) {
