@@ -33,6 +33,8 @@ struct Link {
     QByteArray href;
     QString text;
     bool newWindow = false;
+    // Where set, the click only rewrites the page's address to this path, loading nothing.
+    QByteArray pushState = {};
 };
 
 QString filmTitle(qint64 id) {
@@ -142,8 +144,11 @@ QByteArray linkPage(const QString& title, const QString& heading, const QList<Li
                       heading.toHtmlEscaped().toUtf8() + "</h1>\n";
     for (const Link& link : links) {
         html += "<a class=\"item\" id=\"" + link.id + "\" href=\"" + link.href + '"' +
-                (link.newWindow ? " target=\"_blank\"" : "") + '>' +
-                link.text.toHtmlEscaped().toUtf8() + "</a>\n";
+                (link.newWindow ? " target=\"_blank\"" : "") +
+                (link.pushState.isEmpty() ? QByteArray()
+                                          : " onclick=\"history.pushState(null,'','" +
+                                                link.pushState + "');return false\"") +
+                '>' + link.text.toHtmlEscaped().toUtf8() + "</a>\n";
     }
     return html + kPageEnd;
 }
@@ -376,9 +381,8 @@ SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& n
         const QByteArray name(q.name);
         if ((*id == 1002 && (name == "1300" || name == "1080p")) || (*id == 1003 && name == "350"))
             continue;
-        QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" +
-                             QByteArray::number(*id) + '_' + name +
-                             ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
+        QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" + QByteArray::number(*id) +
+                             '_' + name + ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
         if (name == "350" && hostileAddress(*id))
             address = hostileAddress(*id);
         offered.append('"' + name + "\":[\"" + address + "\",\"" + q.mark + "\"]");
@@ -401,7 +405,9 @@ SiteResponse SiteContent::searchPage(const QByteArray& query) const {
                   {"s2001", videoAddress(2001), filmTitle(2001) + u"（新窗口）"_s, true},
                   {"sabout", root + "/about.html", u"关于本站"_s},
                   {"sgo", root + "/go?to=" + videoAddress(1002), u"跳转页（地址中含视频页地址）"_s},
-                  {"scase", root + "/PTV/vplay/1001.html", u"大写路径（不是视频页）"_s}}));
+                  {"scase", root + "/PTV/vplay/1001.html", u"大写路径（不是视频页）"_s},
+                  {"spush", root + "/about.html", u"脚本改写地址（不加载页面）"_s, false,
+                   "/ptv/vplay/1001.html"}}));
 }
 
 SiteResponse SiteContent::channelPage() const {
