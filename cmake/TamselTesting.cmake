@@ -1,11 +1,12 @@
 # One executable per test file, with the environment every test runs in.
 #   tamsel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [PLUGINS <plugins...>]
-#                   [DISPLAY [WAYLAND] [SCREEN <w>x<h>]] [BROWSER] [ENV <var=value...>]
+#                   [DISPLAY [WAYLAND] [SCREENS <w>x<h>...]] [BROWSER] [ENV <var=value...>]
 #                   [TIMEOUT <s>])
-# DISPLAY tests run on an X server of their own (tests/support/run_on_display.sh), of SCREEN
-# size (1920x1080 unless given); WAYLAND runs them once more, as <name>_wayland, under Weston.
-# The others run offscreen. BROWSER marks tests that bring up the browser engine. PLUGINS are the
-# control plugins the test loads (tamsel_mpv, tamsel_webengine): built with it.
+# DISPLAY tests run on an X server of their own (tests/support/run_on_display.sh) with a screen
+# of the first of SCREENS (1920x1080 unless given), and once more, as <name>_<w>x<h>, for each
+# further one; WAYLAND runs them once more, as <name>_wayland, under Weston. The others run
+# offscreen. BROWSER marks tests that bring up the browser engine. PLUGINS are the control
+# plugins the test loads (tamsel_mpv, tamsel_webengine): built with it.
 find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
@@ -17,7 +18,7 @@ set(TAMSEL_WEBENGINE_TEST_FLAGS
     CACHE INTERNAL "")
 
 function(tamsel_add_test)
-    cmake_parse_arguments(T "DISPLAY;WAYLAND;BROWSER" "NAME;TIMEOUT;SCREEN" "SOURCES;LIBS;PLUGINS;ENV"
+    cmake_parse_arguments(T "DISPLAY;WAYLAND;BROWSER" "NAME;TIMEOUT" "SOURCES;LIBS;PLUGINS;ENV;SCREENS"
         ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE tamsel_settings tamsel_test_main GTest::gtest Qt6::Test ${T_LIBS})
@@ -29,9 +30,11 @@ function(tamsel_add_test)
     if(T_BROWSER)
         list(APPEND env "${TAMSEL_WEBENGINE_TEST_FLAGS}")
     endif()
-    if(NOT T_SCREEN)
-        set(T_SCREEN 1920x1080)
+    if(NOT T_SCREENS)
+        set(T_SCREENS 1920x1080)
     endif()
+    set(others ${T_SCREENS})
+    list(POP_FRONT others screen)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
@@ -39,10 +42,15 @@ function(tamsel_add_test)
     set(names ${T_NAME})
     if(T_DISPLAY)
         add_test(NAME ${T_NAME}
-            COMMAND ${TAMSEL_DISPLAY_RUNNER} xcb ${T_SCREEN} $<TARGET_FILE:${T_NAME}>)
+            COMMAND ${TAMSEL_DISPLAY_RUNNER} xcb ${screen} $<TARGET_FILE:${T_NAME}>)
+        foreach(other ${others})
+            add_test(NAME ${T_NAME}_${other}
+                COMMAND ${TAMSEL_DISPLAY_RUNNER} xcb ${other} $<TARGET_FILE:${T_NAME}>)
+            list(APPEND names ${T_NAME}_${other})
+        endforeach()
         if(T_WAYLAND)
             add_test(NAME ${T_NAME}_wayland
-                COMMAND ${TAMSEL_DISPLAY_RUNNER} wayland ${T_SCREEN} $<TARGET_FILE:${T_NAME}>)
+                COMMAND ${TAMSEL_DISPLAY_RUNNER} wayland ${screen} $<TARGET_FILE:${T_NAME}>)
             list(APPEND names ${T_NAME}_wayland)
         endif()
     else()
