@@ -390,9 +390,25 @@ SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& n
             gates.append('"' + name + "\":0");
     }
     // Addresses first and gates last, so each first marker the client looks for is the right one.
-    return SiteResponse::bytes(200, json,
-                               "{\"statuscode\":\"1001\",\"dispatch\":{" + offered.join(',') +
-                                   "},\"playstatus\":{" + gates.join(',') + "}}");
+    SiteResponse answer =
+        SiteResponse::bytes(200, json,
+                            "{\"statuscode\":\"1001\",\"dispatch\":{" + offered.join(',') +
+                                "},\"playstatus\":{" + gates.join(',') + "}}");
+    // A play API that misbehaves for a page that is fine.
+    switch (*id) {
+    case 4011: // a server error whose body still reads like an answer
+        answer.status = 500;
+        break;
+    case 4012:
+        answer.delivery = SiteResponse::Delivery::ResetMidBody;
+        break;
+    case 4013:
+        return SiteResponse::bytes(200, json,
+                                   QByteArrayLiteral(R"({"statuscode":"1004","message":"busy"})"));
+    default:
+        break;
+    }
+    return answer;
 }
 
 SiteResponse SiteContent::searchPage(const QByteArray& query) const {
