@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -113,7 +114,10 @@ protected:
         return nullptr;
     }
     // The pixels on the screen, the X server's own copy.
-    static QImage screenPixels(const QWidget& widget) {
+    static QImage screenPixels(QWidget& widget) {
+        // A Wayland client cannot read the screen: there the widget's own rendering stands in.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return widget.grab().toImage();
         const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
         return widget.screen()
             ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
