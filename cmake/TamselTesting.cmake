@@ -1,27 +1,69 @@
 # One executable per test file, with the environment every test runs in.
 #   tamsel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [PLUGINS <plugins...>]
-#                   [DISPLAY] [TIMEOUT <s>])
-# PLUGINS are the control plugins the test loads (tamsel_mpv, tamsel_webengine): built with it.
-# DISPLAY tests need the X server the test command starts; the others run offscreen.
+#                   [DISPLAY [WAYLAND] [SCREENS <w>x<h>...]] [BROWSER] [ENV <var=value...>]
+#                   [TIMEOUT <s>])
+# DISPLAY tests run on an X server of their own (tests/support/run_on_display.sh) with a screen
+# of the first of SCREENS (1920x1080 unless given), and once more, as <name>_<w>x<h>, for each
+# further one; WAYLAND runs them once more, as <name>_wayland, under Weston. The others run
+# offscreen. BROWSER marks tests that bring up the browser engine. PLUGINS are the control
+# plugins the test loads (tamsel_mpv, tamsel_webengine): built with it.
 find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
+set(TAMSEL_DISPLAY_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/run_on_display.sh)
+
+# The engine in the tests must stay off the network: only the loopback site is there.
+set(TAMSEL_WEBENGINE_TEST_FLAGS
+    "QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking --disable-component-update --no-first-run --disable-gpu"
+    CACHE INTERNAL "")
+
 function(tamsel_add_test)
-    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;PLUGINS" ${ARGN})
+    cmake_parse_arguments(T "DISPLAY;WAYLAND;BROWSER" "NAME;TIMEOUT" "SOURCES;LIBS;PLUGINS;ENV;SCREENS"
+        ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE tamsel_settings tamsel_test_main GTest::gtest Qt6::Test ${T_LIBS})
     if(T_PLUGINS)
         add_dependencies(${T_NAME} ${T_PLUGINS})
     endif()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TAMSEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/fixtures")
-    if(NOT T_DISPLAY)
-        list(APPEND env "QT_QPA_PLATFORM=offscreen")
-    else()
-        list(APPEND env "QT_QPA_PLATFORM=xcb")
+    set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TAMSEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/fixtures"
+        ${T_ENV})
+    if(T_BROWSER)
+        list(APPEND env "${TAMSEL_WEBENGINE_TEST_FLAGS}")
     endif()
+    if(NOT T_SCREENS)
+        set(T_SCREENS 1920x1080)
+    endif()
+    set(others ${T_SCREENS})
+    list(POP_FRONT others screen)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+
+    set(names ${T_NAME})
+    if(T_DISPLAY)
+        add_test(NAME ${T_NAME}
+            COMMAND ${TAMSEL_DISPLAY_RUNNER} xcb ${screen} $<TARGET_FILE:${T_NAME}>)
+        foreach(other ${others})
+            add_test(NAME ${T_NAME}_${other}
+                COMMAND ${TAMSEL_DISPLAY_RUNNER} xcb ${other} $<TARGET_FILE:${T_NAME}>)
+            list(APPEND names ${T_NAME}_${other})
+        endforeach()
+        if(T_WAYLAND)
+            add_test(NAME ${T_NAME}_wayland
+                COMMAND ${TAMSEL_DISPLAY_RUNNER} wayland ${screen} $<TARGET_FILE:${T_NAME}>)
+            list(APPEND names ${T_NAME}_wayland)
+        endif()
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    foreach(name ${names})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+        # Debian's QtWebEngine frees some of Chromium's objects with a mismatched sized delete
+        # inside its own binary: not our code, and only where the engine runs.
+        if(T_BROWSER AND TAMSEL_SANITIZE)
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+                "ASAN_OPTIONS=string_append:::new_delete_type_mismatch=0")
+        endif()
+    endforeach()
 endfunction()

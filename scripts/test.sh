@@ -1,22 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under one X server for the whole run.
+# Installs what is missing, builds, and runs every test; each display test brings up display
+# servers of its own (tests/support/run_on_display.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TAMSEL_BUILD_DIR:-$root/build}"
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$@"
 
-xvfb_pid=""
-cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [[ -z "${DISPLAY:-}" ]]; then
-    # -displayfd lets the server pick a free display itself, so parallel runs never race.
-    fifo="$(mktemp -u)"; mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r display <"$fifo"; rm -f "$fifo"
-    export DISPLAY=":$display"
-fi
 # Chromium's sandbox cannot run as root; the program then goes without it and warns, the tests
 # switch it off up front.
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1

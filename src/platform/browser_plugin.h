@@ -18,6 +18,8 @@ public:
     virtual void browserNewWindow(QObject** object, bool* cancel) = 0;
     // The page of address url has finished loading, or failed to.
     virtual void browserDocumentComplete(const QString& url) = 0;
+    // The address of the page shown is now url; it changes only with this call.
+    virtual void browserLocationChanged(const QString& url) = 0;
 };
 
 // The real control; widget() is a child of the parent it was made for.
@@ -46,5 +48,5 @@ public:
                                                           BrowserEvents* events) = 0;
 };
 
-#define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/1"
+#define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/2"
 Q_DECLARE_INTERFACE(BrowserPlugin, TAMSEL_BROWSER_PLUGIN_IID)

@@ -11,6 +11,9 @@
 #include "resolve/text.h"
 
 TextBox::TextBox(Kind kind, QWidget* parent) : QWidget(parent), mKind(kind) {
+    // The editor takes the box's focus policy when it is made, so a box kept out of the tab
+    // chain stays out even with an editor made later.
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (kind == Kind::SingleLine) {
@@ -34,6 +37,7 @@ void TextBox::adoptEditor(QWidget* editor) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(editor))
         area->viewport()->installEventFilter(this);
     layout()->addWidget(editor);
+    editor->setFocusPolicy(focusPolicy());
     setFocusProxy(editor);
     QPalette p = editor->palette();
     p.setColor(QPalette::Text, mForeColor);

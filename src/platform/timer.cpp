@@ -16,6 +16,9 @@ void Timer::setEnabled(bool enabled) {
         return;
     mEnabled = enabled;
     restart();
+    // What a signal reported before the enabling is looked at, as a clock's first tick would.
+    if (enabled && mClockless)
+        QMetaObject::invokeMethod(this, &Timer::signalledTick, Qt::QueuedConnection);
 }
 
 void Timer::setInterval(int ms) {
@@ -24,8 +27,13 @@ void Timer::setInterval(int ms) {
 }
 
 void Timer::restart() {
-    if (mEnabled && mInterval > 0)
+    if (mEnabled && mInterval > 0 && !mClockless)
         mTimer.start(mInterval);
     else
         mTimer.stop();
+}
+
+void Timer::signalledTick() {
+    if (mEnabled && mInterval > 0)
+        emit Tick();
 }

@@ -20,10 +20,12 @@ WebBrowser::~WebBrowser() {
 }
 
 void WebBrowser::Navigate(const QString& address) {
-    if (mControl)
+    if (mControl) {
         mControl->navigate(address);
-    else
+    } else if (mLocation != address) {
         mLocation = address;
+        emit LocationChanged(mLocation);
+    }
 }
 
 QString WebBrowser::LocationURL() const {
@@ -72,4 +74,8 @@ void WebBrowser::browserNewWindow(QObject** object, bool* cancel) {
 
 void WebBrowser::browserDocumentComplete(const QString& url) {
     emit DocumentComplete(url);
+}
+
+void WebBrowser::browserLocationChanged(const QString& url) {
+    emit LocationChanged(url);
 }

@@ -42,6 +42,8 @@ signals:
     void NewWindow2(QObject** ppDisp, bool* Cancel);
     // The page of URL has finished loading, or failed to.
     void DocumentComplete(const QString& URL);
+    // LocationURL is now URL: sent for every change of the address, whatever made it.
+    void LocationChanged(const QString& URL);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -49,6 +51,7 @@ protected:
 private:
     void browserNewWindow(QObject** object, bool* cancel) override;
     void browserDocumentComplete(const QString& url) override;
+    void browserLocationChanged(const QString& url) override;
 
     bool mSilent = false;
     // Without an engine the control stays blank and remembers the address it was sent to.

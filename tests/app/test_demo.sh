@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the offline demo under the test X server and resolves one address through its window:
+# Starts the offline demo on the X server it is given and resolves one address through its window:
 # a click into the input box pastes the address the demo put on the clipboard, Enter resolves it,
 # and the demo site must see the play-API query for it.
 #   test_demo.sh <build dir>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs into a staging directory, checks the installed files and validates the desktop entry
 # and the AppStream data; checks that the installed program looks for its plugins beside itself,
-# never in the build tree; then builds the .deb and checks the dependencies it declares.
+# never in the build tree; then builds the .deb and checks the dependencies it declares, that its
+# binaries are stripped (their debug information in tamsel-dbgsym), and lintian's verdict.
 #   test_install.sh <build dir>
 set -euo pipefail
 build="$1"
@@ -18,6 +19,9 @@ expect lib/tamsel/plugins/tamsel_mpv.so
 expect lib/tamsel/plugins/tamsel_webengine.so
 expect share/applications/org.tamsel.Tamsel.desktop
 expect share/metainfo/org.tamsel.Tamsel.metainfo.xml
+expect share/doc/tamsel/copyright
+expect share/doc/tamsel/changelog.gz
+expect share/man/man1/tamsel.1.gz
 for size in 16 24 32 48 64 128 256; do
     expect "share/icons/hicolor/${size}x${size}/apps/org.tamsel.Tamsel.png"
 done
@@ -46,14 +50,38 @@ built="$(plugin_folders "$build/src/app/tamsel")"
 echo "program in the build tree: $built"
 [[ "$built" == *": $build/plugins" ]] || { echo "the build tree's program does not use the build's plugins"; failures=$((failures + 1)); }
 
+rm -f "$build"/tamsel_*.deb "$build"/tamsel-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls -t "$build"/tamsel_*.deb | head -1)"
 info="$(dpkg-deb --info "$deb")"
-echo "$info" | grep -E '^ (Package|Version|Depends):'
-for dep in libqt6widgets6 libqt6webenginewidgets6 libmpv2 xdg-utils fonts-arphic-uming; do
+echo "$info" | grep -E '^ (Package|Version|Depends|Recommends):'
+for dep in libqt6widgets6 libqt6webenginewidgets6 libmpv2 libc6 xdg-utils fonts-noto-cjk; do
     grep -q "$dep" <<<"$info" || { echo "the package does not depend on $dep"; failures=$((failures + 1)); }
 done
 dpkg-deb --contents "$deb" | grep './usr/bin/tamsel' >/dev/null || { echo "no tamsel in the package"; failures=$((failures + 1)); }
+
+# The binaries go without debug information; it is kept in the dbgsym package, by build id.
+unpacked="$stage/unpacked"
+dpkg-deb --extract "$deb" "$unpacked"
+for elf in usr/bin/tamsel usr/lib/tamsel/plugins/tamsel_mpv.so usr/lib/tamsel/plugins/tamsel_webengine.so; do
+    if readelf -S "$unpacked/$elf" | grep -q -E '\.(symtab|debug_info)'; then
+        echo "not stripped: $elf"; failures=$((failures + 1))
+    else
+        echo "ok   stripped $elf"
+    fi
+done
+ddeb="$(ls -t "$build"/tamsel-dbgsym_*.ddeb 2>/dev/null | head -1 || true)"
+if [[ -n "$ddeb" ]] && dpkg-deb --contents "$ddeb" | grep '/usr/lib/debug/.build-id/.*\.debug' >/dev/null; then
+    echo "ok   debug information in $(basename "$ddeb")"
+else
+    echo "no debug information package"; failures=$((failures + 1))
+fi
+# The copyright file, the changelog and everything else Debian asks of a package.
+if lintian --fail-on error,warning "$deb"; then
+    echo "ok   lintian"
+else
+    echo "lintian found faults"; failures=$((failures + 1))
+fi
 
 if ((failures)); then echo "0 passed, $failures failed"; exit 1; fi
 echo "1 passed, 0 failed"

@@ -3,6 +3,7 @@
 // closing, and the layout on resizing. Only message boxes are answered by the test.
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,14 @@
 namespace {
 
 // The loopback site's link blocks, from the top.
-enum Link { Result1001, Result2001NewWindow, About, PrefixInQuery, PrefixInCapitals };
+enum Link {
+    Result1001,
+    Result2001NewWindow,
+    About,
+    PrefixInQuery,
+    PrefixInCapitals,
+    ScriptRewritesAddress
+};
 
 // What the windows look like at the moment a watch hands an address back.
 struct HandBack {
@@ -175,6 +183,31 @@ TEST_F(Form2Test, ClickingAVideoPageHandsItsWholeAddressBack) {
     }
 }
 
+// The watch looks whenever the browser's address changes, not every millisecond: a window that
+// only sits there wakes nobody, and an address a page's script rewrites without loading
+// anything is still handed back.
+TEST_F(Form2Test, TheWatchLooksOnlyWhenTheAddressChanges) {
+    search(QStringLiteral("abc"));
+    EXPECT_TRUE(browser().Timer1->Enabled());
+    EXPECT_EQ(browser().Timer1->Interval(), 1);
+    pump(300); // the page settles
+    QSignalSpy looks(browser().Timer1, &Timer::Tick);
+    pump(500);
+    EXPECT_EQ(looks.count(), 0);
+
+    watch(browser());
+    site->clearRequests();
+    QStringList requestsAtHandBack;
+    QObject::connect(&browser(), &Form2::handedBack, &browser(),
+                     [&] { requestsAtHandBack = site->requests(); });
+    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(ScriptRewritesAddress)));
+    ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
+    EXPECT_GE(looks.count(), 1);
+    expectHandedBack(handBacks[0], page(1001));
+    // The page was never loaded: only the script changed the address.
+    EXPECT_FALSE(requestsAtHandBack.contains(QStringLiteral("/ptv/vplay/1001.html")));
+}
+
 TEST_F(Form2Test, AResultOpeningANewWindowIsCapturedThere) {
     search(QStringLiteral("abc"));
     ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
@@ -262,34 +295,44 @@ TEST_F(Form2Test, AVideoPageChosenOnTheMovieChannelComesBack) {
 TEST_F(Form2Test, ResizingLaysOutBannerLabelAndBrowser) {
     search(QStringLiteral("abc"));
     Form2& w = browser();
-    // Window W x H pixels: the label W, banner and browser W - 100 twips, the browser
-    // H - 20 twips high.
+    // Window W x H pixels, frame included: the label W, banner and browser W - 100 twips, the
+    // browser H - 20 twips high. Without a frame (an X server without a window manager) W x H
+    // is the size given; a frame the platform draws (Wayland) adds its own.
     struct Case {
         QSize window;
         int label, banner;
         QSize page;
+        bool narrowerThan100Twips;
     };
     const Case cases[] = {
-        {{1000, 600}, 1000, 993, {993, 599}},
-        {{300, 200}, 300, 293, {293, 199}},
-        {{5, 120}, 5, 293, {293, 119}}, // narrower than 100 twips: those two widths stay
+        {{1000, 600}, 1000, 993, {993, 599}, false},
+        {{300, 200}, 300, 293, {293, 199}, false},
+        {{5, 120}, 5, 293, {293, 119}, true}, // those two widths stay as they were
     };
+    QSize frame;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.width());
         w.resize(c.window);
-        ASSERT_TRUE(waitUntil([&] { return w.Label1->width() == c.label; }, 5000));
-        EXPECT_EQ(w.Picture1->width(), c.banner) << c.window.width();
-        EXPECT_EQ(w.WebBrowser1->size(), c.page) << c.window.width();
+        ASSERT_TRUE(waitUntil([&] { return w.size() == c.window; }, 5000));
+        frame = w.frameGeometry().size() - w.size();
+        if (c.narrowerThan100Twips && frame.width() > 0)
+            continue; // a frame alone is wider than that
+        ASSERT_TRUE(waitUntil([&] { return w.Label1->width() == c.label + frame.width(); }, 5000));
+        EXPECT_EQ(w.Picture1->width(), c.banner + frame.width());
+        EXPECT_EQ(w.WebBrowser1->size(), c.page + frame);
         // The page has its title by now, and the caption takes it.
         EXPECT_EQ(w.windowTitle(), QStringLiteral("abc_搜索结果"));
     }
+    const int labelWidth = w.Label1->width();
+    const QSize pageSize = w.WebBrowser1->size();
 
     // Minimised, the controls keep their places.
     w.setWindowState(Qt::WindowMinimized);
     w.resize(800, 500);
     ASSERT_TRUE(waitUntil([&] { return w.size() == QSize(800, 500); }, 5000));
     pump(50);
-    EXPECT_EQ(w.Label1->width(), 5);
-    EXPECT_EQ(w.WebBrowser1->size(), QSize(293, 119));
+    EXPECT_EQ(w.Label1->width(), labelWidth);
+    EXPECT_EQ(w.WebBrowser1->size(), pageSize);
 }
 
 TEST_F(Form2Test, WindowsForNewWindowRequestsGoWhenClosedAndWithTheMainWindow) {

@@ -1,10 +1,18 @@
-// The main window as a user meets it, under a real X server: its startup look, the guidance
-// text and the clipboard, moving it by its background, and what the buttons hand the desktop.
+// The main window as a user meets it, on a real display server (X11, and Wayland in a second
+// run): its startup look, the guidance text and the clipboard, moving it by its background, the
+// keyboard's walk through it, and what the buttons hand the desktop.
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <vector>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegion>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +29,7 @@
 #include "support/qt_printers.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/system_frame.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
 
@@ -78,15 +87,19 @@ TEST_F(MainWindow, StartupShowsOnlyTheArtworkInputParseWindowAndLinkButtons) {
                            form->orlobutton3, form->orlobutton4, form->orlobutton5};
     for (QRadioButton* o : form->Option1)
         hidden << o;
-    for (QWidget* w : shown)
+    for (QWidget* w : shown) {
         EXPECT_TRUE(w->isVisible() && form->rect().contains(w->geometry()))
             << qPrintable(w->objectName());
-    for (QWidget* w : hidden)
+    }
+    for (QWidget* w : hidden) {
         EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
+    }
     // Everything else the window holds lies outside its client area.
-    for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!shown.contains(w) && !hidden.contains(w))
+    for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!shown.contains(w) && !hidden.contains(w)) {
             EXPECT_FALSE(form->rect().intersects(w->geometry())) << qPrintable(w->objectName());
+        }
+    }
     EXPECT_EQ(form->orlobutton3->height(), 41);
     EXPECT_EQ(form->orlobutton6->height(), 25);
     EXPECT_EQ(form->Option1[4]->width(), 57);
@@ -127,11 +140,24 @@ TEST_F(MainWindow, TitleLabelCopiesItsText) {
 }
 
 TEST_F(MainWindow, DraggingTheBackgroundMovesTheWindow) {
+    // Where the program cannot place its windows (Wayland), the press hands the move to the
+    // window system; elsewhere the window follows the pointer itself and the system is not asked.
+    std::vector<QWidget*> systemMoves;
+    SystemFrame::setMoveHandler([&](QWidget* window) {
+        systemMoves.push_back(window);
+        return true;
+    });
     const QPoint start = form->pos();
     QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(300, 150));
     QTest::mouseMove(form.get(), QPoint(340, 170));
     QTest::mouseRelease(form.get(), Qt::LeftButton, {}, QPoint(340, 170));
-    EXPECT_EQ(form->pos(), start + QPoint(40, 20));
+    if (SystemFrame::canPlaceWindows()) {
+        EXPECT_EQ(form->pos(), start + QPoint(40, 20));
+        EXPECT_TRUE(systemMoves.empty());
+    } else {
+        EXPECT_EQ(systemMoves, std::vector<QWidget*>{form.get()});
+    }
+    systemMoves.clear();
 
     // The right button does not start a move.
     const QPoint after = form->pos();
@@ -145,6 +171,8 @@ TEST_F(MainWindow, DraggingTheBackgroundMovesTheWindow) {
     QTest::mouseMove(form->Label4, QPoint(60, 30));
     QTest::mouseRelease(form->Label4, Qt::LeftButton, {}, QPoint(60, 30));
     EXPECT_EQ(form->pos(), after);
+    EXPECT_TRUE(systemMoves.empty());
+    SystemFrame::setMoveHandler({});
 }
 
 TEST_F(MainWindow, ParseControlShowsItsThreePictures) {
@@ -154,8 +182,10 @@ TEST_F(MainWindow, ParseControlShowsItsThreePictures) {
     ASSERT_NE(normal, hover);
     ASSERT_NE(normal, pressed);
     EXPECT_EQ(form->Picture1->pixmap().toImage(), normal);
-    QTest::mouseMove(form->Picture1, QPoint(10, 10));
-    QTest::qWait(100); // the pointer moves through the X server
+    // A move of the window's pointer as the window system reports one (Wayland lets no program
+    // put the real pointer anywhere).
+    QTest::mouseMove(form->windowHandle(), form->Picture1->mapTo(form.get(), QPoint(10, 10)));
+    QTest::qWait(100);
     EXPECT_EQ(form->Picture1->pixmap().toImage(), hover);
     emit form->Picture1->MouseDown(1, 0, 150, 150);
     EXPECT_EQ(form->Picture1->pixmap().toImage(), pressed);
@@ -165,12 +195,76 @@ TEST_F(MainWindow, ParseControlShowsItsThreePictures) {
     EXPECT_EQ(form->Picture1->pixmap().toImage(), normal);
 }
 
+// Pixels of `image` inside `rect` for which `test` holds.
+int countPixels(const QImage& image, const QRect& rect, const std::function<bool(QRgb)>& test) {
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
 TEST_F(MainWindow, LooksRightAfterASuccessfulRun) {
     resolve(QStringLiteral("2002"));
     form->Option1[1]->setChecked(true);
     QTest::qWait(100);
-    const QImage shot = form->grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(800, 500));
+    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(800, 500));
+
+    // Wherever no control lies, the window shows its artwork, pixel for pixel.
+    const QImage artwork =
+        QImage(QStringLiteral(":/form1_background.jpg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(artwork.size(), shot.size());
+    QRegion controls;
+    for (const QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            controls += w->geometry();
+    int background = 0, differing = 0;
+    for (int y = 0; y < shot.height(); y += 7) {
+        for (int x = 0; x < shot.width(); x += 7) {
+            if (controls.contains(QPoint(x, y)))
+                continue;
+            ++background;
+            differing += shot.pixel(x, y) != artwork.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(background, 3000);
+    EXPECT_EQ(differing, 0);
+
+    // What the run shows stands where the layout puts it, in its own colours.
+    const auto near = [](QRgb p, QColor c) {
+        return std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) +
+                   std::abs(qBlue(p) - c.blue()) <
+               24;
+    };
+    const auto dark = [](QRgb p) { return qGray(p) < 100; };
+    const auto share = [&](const QWidget* w, const std::function<bool(QRgb)>& test) {
+        const QRect r = w->geometry();
+        return double(countPixels(shot, r, test)) / (r.width() * r.height());
+    };
+    const QColor optionBlue(153, 227, 254);
+    for (QRadioButton* o : form->Option1) {
+        SCOPED_TRACE(o->objectName().toStdString());
+        ASSERT_TRUE(o->isVisible());
+        EXPECT_GT(share(o, [&](QRgb p) { return near(p, optionBlue); }), 0.5);
+        EXPECT_GT(countPixels(shot, o->geometry(), dark), 10); // its caption
+    }
+    // The title in black, the status in red, the hint on the right in its pink.
+    EXPECT_GT(countPixels(shot, form->Label1->geometry(), dark), 100);
+    EXPECT_GT(countPixels(shot, form->Label4->geometry(),
+                          [&](QRgb p) { return near(p, QColor(255, 0, 0)); }),
+              50);
+    EXPECT_GT(countPixels(shot, form->Label3->geometry(),
+                          [&](QRgb p) { return near(p, QColor(255, 128, 128)); }),
+              30);
+    // The action buttons in their blue with their captions; the input box white, with text.
+    for (orlobutton* b : {form->orlobutton3, form->orlobutton4, form->orlobutton5}) {
+        EXPECT_GT(share(b, [&](QRgb p) { return near(p, QColor(142, 211, 251)); }), 0.3);
+        EXPECT_GT(countPixels(shot, b->geometry(), dark), 20);
+    }
+    EXPECT_GT(share(form->Text1, [&](QRgb p) { return near(p, Qt::white); }), 0.6);
+    EXPECT_GT(countPixels(shot, form->Text1->geometry(), [](QRgb p) { return qGray(p) < 160; }),
+              100);
     // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
     const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
     if (!dir.isEmpty())
@@ -189,6 +283,67 @@ TEST_F(MainWindow, CloseButtonEndsTheProcessWhateverWindowsAreOpen) {
     // "-" minimises.
     emit form->orlobutton2->Click();
     EXPECT_TRUE(form->windowState() & Qt::WindowMinimized);
+}
+
+// Tab walks through the controls the user can see, in the order the layout gives them, and never
+// into the ones that lie outside the window.
+TEST_F(MainWindow, TabWalksThroughTheVisibleControlsInLayoutOrder) {
+    const std::map<QString, int> tabIndex{
+        {QStringLiteral("Picture1"), 0},      {QStringLiteral("Text1"), 1},
+        {QStringLiteral("orlobutton1"), 2},   {QStringLiteral("orlobutton2"), 3},
+        {QStringLiteral("Option1(0)"), 5},    {QStringLiteral("orlobutton3"), 7},
+        {QStringLiteral("orlobutton4"), 8},   {QStringLiteral("orlobutton5"), 9},
+        {QStringLiteral("Option1(1)"), 10},   {QStringLiteral("orlobutton6"), 22},
+        {QStringLiteral("orlobutton7"), 23},  {QStringLiteral("orlobutton9"), 24},
+        {QStringLiteral("orlobutton10"), 25}, {QStringLiteral("orlobutton8"), 26}};
+    const QStringList alwaysReached{QStringLiteral("Text1"),        QStringLiteral("orlobutton1"),
+                                    QStringLiteral("orlobutton2"),  QStringLiteral("orlobutton6"),
+                                    QStringLiteral("orlobutton7"),  QStringLiteral("orlobutton9"),
+                                    QStringLiteral("orlobutton10"), QStringLiteral("orlobutton8")};
+    const QStringList afterARun{QStringLiteral("orlobutton3"), QStringLiteral("orlobutton4"),
+                                QStringLiteral("orlobutton5")};
+
+    // The window's own focus, which it keeps whether or not the window system made it active
+    // (Wayland lets no program activate its windows).
+    form->activateWindow();
+    for (bool ran : {false, true}) {
+        SCOPED_TRACE(ran ? "after a run" : "at startup");
+        if (ran)
+            resolve(QStringLiteral("1002")); // shows two qualities and the action buttons
+        form->Text1->setFocus();
+        // Two rounds: the control of the window that holds the focus after each Tab.
+        QStringList walk;
+        for (int i = 0; i < 2 * int(tabIndex.size()); ++i) {
+            QWidget* focus = form->focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QWidget* control = form->focusWidget();
+            ASSERT_NE(control, nullptr);
+            while (control->parentWidget() && control->parentWidget() != form.get())
+                control = control->parentWidget();
+            ASSERT_EQ(control->parentWidget(), form.get());
+            EXPECT_TRUE(control->isVisible() && form->rect().contains(control->geometry()))
+                << qPrintable(control->objectName());
+            walk << control->objectName();
+        }
+        for (const QString& name : alwaysReached)
+            EXPECT_TRUE(walk.contains(name)) << qPrintable(name);
+        for (const QString& name : afterARun)
+            EXPECT_EQ(walk.contains(name), ran) << qPrintable(name);
+        // The walk goes round and round, each round in the layout's tab order.
+        const qsizetype n = QSet<QString>(walk.begin(), walk.end()).size();
+        for (qsizetype i = 0; i + n < walk.size(); ++i)
+            EXPECT_EQ(walk[i], walk[i + n]) << qPrintable(walk.join(u' '));
+        qsizetype first = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            ASSERT_TRUE(tabIndex.count(walk[i])) << qPrintable(walk[i]);
+            if (tabIndex.at(walk[i]) < tabIndex.at(walk[first]))
+                first = i;
+        }
+        for (qsizetype k = 1; k < n; ++k)
+            EXPECT_LT(tabIndex.at(walk[first + k - 1]), tabIndex.at(walk[first + k]))
+                << qPrintable(walk.join(u' '));
+    }
 }
 
 TEST_F(MainWindow, EnterStartsARun) {

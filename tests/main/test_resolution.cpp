@@ -279,7 +279,9 @@ TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
     EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
 }
 
-// Hostile pages end as the steps say, with no crash and no stale control.
+// Hostile pages and play-API answers end as the steps say, with no crash and no stale control. A
+// page that fails leaves the run the video id from its address; a play API that fails leaves no
+// addresses to find.
 TEST_F(Resolution, HostilePages) {
     form->Inet1->setTimeoutMs(2000);
     struct Case {
@@ -289,11 +291,19 @@ TEST_F(Resolution, HostilePages) {
         int episodes;
     };
     const Case cases[] = {
-        {"4001", "invalid UTF-8", true, 1},     {"4002", "NUL bytes", true, 0},
-        {"4003", "no markers", true, 0},        {"4004", "end marker first", true, 0},
-        {"4005", "body over the cap", true, 0}, {"4006", "connection reset", true, 0},
-        {"4007", "slow drip", true, 0},         {"4008", "HTTP 500", true, 0},
-        {"4009", "redirect loop", true, 0},     {"4010", "one redirect", true, 1},
+        {"4001", "invalid UTF-8", true, 1},
+        {"4002", "NUL bytes", true, 0},
+        {"4003", "no markers", true, 0},
+        {"4004", "end marker first", true, 0},
+        {"4005", "body over the cap", true, 0},
+        {"4006", "connection reset", true, 0},
+        {"4007", "slow drip", true, 0},
+        {"4008", "HTTP 500", true, 0},
+        {"4009", "redirect loop", true, 0},
+        {"4010", "one redirect", true, 1},
+        {"4011", "play API: HTTP 500", false, 1},
+        {"4012", "play API: connection reset", false, 1},
+        {"4013", "play API: no qualities", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,7 +312,7 @@ TEST_F(Resolution, HostilePages) {
         EXPECT_EQ(form->Label4->text(), c.success ? Form1::kSuccessText : kFailure);
         EXPECT_TRUE(form->Picture1->isEnabled());
         EXPECT_EQ(form->List1->ListCount(), c.episodes);
-        EXPECT_EQ(form->Text3->Text(), streamAddress(c.id, "350"));
+        EXPECT_EQ(form->Text3->Text(), c.success ? streamAddress(c.id, "350") : QString());
     }
 }
 

@@ -1,6 +1,7 @@
-// The player window's own frame under a real X server: the layout of the player and the playlist,
-// the playlist toggle, moving by the title bar or the picture, the edge zones and their pointers,
-// and the window buttons. Only the hand-off of an edge resize to the window system is recorded.
+// The player window's own frame on a real display server (X11, and Wayland in a second run): the
+// layout of the player and the playlist, the playlist toggle, moving by the title bar or the
+// picture, the edge zones and their pointers, and the window buttons. Only the hand-offs of a
+// move or an edge resize to the window system are recorded.
 #include <ostream>
 #include <vector>
 
@@ -20,7 +21,7 @@
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
-#include "ui/player/system_resize.h"
+#include "ui/frame/system_frame.h"
 
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
@@ -40,15 +41,39 @@ struct Placed {
 class PlayerFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        SystemResize::setHandler([this](QWidget* window, Qt::Edges edges) {
+        SystemFrame::setResizeHandler([this](QWidget* window, Qt::Edges edges) {
             EXPECT_EQ(window, &formb);
             resizes.push_back(edges);
+            return true;
+        });
+        SystemFrame::setMoveHandler([this](QWidget* window) {
+            EXPECT_EQ(window, &formb);
+            ++systemMoves;
             return true;
         });
         formb.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&formb));
     }
-    void TearDown() override { SystemResize::setHandler({}); }
+    void TearDown() override {
+        SystemFrame::setResizeHandler({});
+        SystemFrame::setMoveHandler({});
+    }
+
+    // Where the program places its windows, the window followed the pointer from `from` by
+    // `by`; elsewhere (Wayland) each left press handed the move to the window system instead.
+    void expectDragged(QPoint from, QPoint by, int leftPresses) {
+        if (SystemFrame::canPlaceWindows()) {
+            EXPECT_EQ(formb.pos(), from + by);
+            EXPECT_EQ(systemMoves, 0);
+        } else {
+            EXPECT_EQ(systemMoves, leftPresses);
+        }
+    }
+    // The pointer to `at` over `w`, as the window system reports a move (Wayland lets no
+    // program put the real pointer anywhere).
+    void pointerTo(QWidget* w, QPoint at) {
+        QTest::mouseMove(formb.windowHandle(), w->mapTo(&formb, at));
+    }
 
     void expectPlaced(const std::vector<Placed>& table) {
         for (const Placed& p : table) {
@@ -71,6 +96,7 @@ protected:
     Form1 main{SiteConfig::loopback(QStringLiteral("127.0.0.1:9"))};
     Formb& formb = main.formb();
     std::vector<Qt::Edges> resizes;
+    int systemMoves = 0;
 };
 
 // The window at its design size, 15435 × 8205 twips.
@@ -141,6 +167,10 @@ TEST_F(PlayerFrame, ResizeDoesNothingWhileMinimised) {
     formb.resize(900, 500);
     QTest::qWait(50);
     EXPECT_EQ(geometries(), before);
+    // Wayland tells a client nothing about being minimised or restored: Qt keeps its own idea
+    // of the state, and what a restore brings is the compositor's.
+    if (!SystemFrame::canPlaceWindows())
+        return;
     formb.setWindowState(Qt::WindowNoState);
     ASSERT_TRUE(waitUntil([&] { return !formb.isMinimized(); }, 2000));
     expectPlaced({{"UUFlv1", twips(0, 360, 13500 - 2535, 7500 - 425)},
@@ -153,12 +183,13 @@ TEST_F(PlayerFrame, TitleBarMovesTheWindowWithTheLeftButtonOnly) {
     QTest::mousePress(formb.Label1, Qt::LeftButton, {}, QPoint(200, 10));
     QTest::mouseMove(formb.Label1, QPoint(240, 30));
     QTest::mouseRelease(formb.Label1, Qt::LeftButton, {}, QPoint(240, 30));
-    EXPECT_EQ(formb.pos(), QPoint(140, 120));
+    expectDragged({100, 100}, {40, 20}, 1);
 
+    const QPoint after = formb.pos();
     QTest::mousePress(formb.Label1, Qt::RightButton, {}, QPoint(2, 2));
     QTest::mouseMove(formb.Label1, QPoint(60, 30));
     QTest::mouseRelease(formb.Label1, Qt::RightButton, {}, QPoint(60, 30));
-    EXPECT_EQ(formb.pos(), QPoint(140, 120));
+    expectDragged(after, {0, 0}, 1);
     EXPECT_TRUE(resizes.empty()); // the title bar is no edge, even near the window's corner
 }
 
@@ -169,7 +200,7 @@ TEST_F(PlayerFrame, MovesPastTheSixteenBitRangeOfTwips) {
     QTest::mousePress(formb.Label1, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(formb.Label1, QPoint(110, 10));
     QTest::mouseRelease(formb.Label1, Qt::LeftButton, {}, QPoint(110, 10));
-    EXPECT_EQ(formb.pos(), QPoint(2250, 100));
+    expectDragged({2150, 100}, {100, 0}, 1);
 }
 
 TEST_F(PlayerFrame, PictureMovesTheWindowAndItsDoubleClickFillsTheScreen) {
@@ -181,7 +212,7 @@ TEST_F(PlayerFrame, PictureMovesTheWindowAndItsDoubleClickFillsTheScreen) {
     QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseMove(picture, QPoint(80, 60));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(80, 60));
-    EXPECT_EQ(formb.pos(), QPoint(130, 110));
+    expectDragged({100, 100}, {30, 10}, 1);
 
     QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(formb.UUFlv1->FullScreen());
@@ -246,9 +277,9 @@ TEST_F(PlayerFrame, OnlyTheUncoveredStripsAreEdges) {
     }
 
     // The pointer over the strip beside the playlist, then back to normal over the playlist.
-    QTest::mouseMove(&formb, QPoint(1028, 300));
+    pointerTo(&formb, QPoint(1028, 300));
     EXPECT_TRUE(waitUntil([&] { return formb.cursor().shape() == Qt::SizeHorCursor; }, 2000));
-    QTest::mouseMove(formb.List1, QPoint(50, 50));
+    pointerTo(formb.List1, QPoint(50, 50));
     EXPECT_TRUE(waitUntil([&] { return formb.cursor().shape() == Qt::ArrowCursor; }, 2000));
 }
 

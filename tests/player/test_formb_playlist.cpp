@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -41,7 +43,12 @@ const QString kEndOfList = QStringLiteral("列表播放完毕！|提示！");
 
 // What a window manager does on Alt+F4 or its title bar's close: WM_DELETE_WINDOW, sent by
 // another client of the X server.
+// Under Wayland the compositor's close request reaches the window as QWindow::close.
 bool askToClose(const QWidget& window) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        window.windowHandle()->close();
+        return true;
+    }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
@@ -147,7 +154,10 @@ protected:
         return nullptr;
     }
     // The pixels on the screen, the X server's own copy.
-    static QImage screenPixels(const QWidget& widget) {
+    static QImage screenPixels(QWidget& widget) {
+        // A Wayland client cannot read the screen: there the widget's own rendering stands in.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return widget.grab().toImage();
         const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
         return widget.screen()
             ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())

@@ -33,6 +33,8 @@ struct Link {
     QByteArray href;
     QString text;
     bool newWindow = false;
+    // Where set, the click only rewrites the page's address to this path, loading nothing.
+    QByteArray pushState = {};
 };
 
 // Titles that are markup: fake coloured text, a local image, tables nested 24 and 3,000 deep.
@@ -160,8 +162,11 @@ QByteArray linkPage(const QString& title, const QString& heading, const QList<Li
                       heading.toHtmlEscaped().toUtf8() + "</h1>\n";
     for (const Link& link : links) {
         html += "<a class=\"item\" id=\"" + link.id + "\" href=\"" + link.href + '"' +
-                (link.newWindow ? " target=\"_blank\"" : "") + '>' +
-                link.text.toHtmlEscaped().toUtf8() + "</a>\n";
+                (link.newWindow ? " target=\"_blank\"" : "") +
+                (link.pushState.isEmpty() ? QByteArray()
+                                          : " onclick=\"history.pushState(null,'','" +
+                                                link.pushState + "');return false\"") +
+                '>' + link.text.toHtmlEscaped().toUtf8() + "</a>\n";
     }
     return html + kPageEnd;
 }
@@ -430,9 +435,25 @@ SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& n
             gates.append('"' + name + "\":0");
     }
     // Addresses first and gates last, so each first marker the client looks for is the right one.
-    return SiteResponse::bytes(200, json,
-                               "{\"statuscode\":\"1001\",\"dispatch\":{" + offered.join(',') +
-                                   "},\"playstatus\":{" + gates.join(',') + "}}");
+    SiteResponse answer =
+        SiteResponse::bytes(200, json,
+                            "{\"statuscode\":\"1001\",\"dispatch\":{" + offered.join(',') +
+                                "},\"playstatus\":{" + gates.join(',') + "}}");
+    // A play API that misbehaves for a page that is fine.
+    switch (*id) {
+    case 4011: // a server error whose body still reads like an answer
+        answer.status = 500;
+        break;
+    case 4012:
+        answer.delivery = SiteResponse::Delivery::ResetMidBody;
+        break;
+    case 4013:
+        return SiteResponse::bytes(200, json,
+                                   QByteArrayLiteral(R"({"statuscode":"1004","message":"busy"})"));
+    default:
+        break;
+    }
+    return answer;
 }
 
 SiteResponse SiteContent::searchPage(const QByteArray& query) const {
@@ -445,7 +466,9 @@ SiteResponse SiteContent::searchPage(const QByteArray& query) const {
                   {"s2001", videoAddress(2001), filmTitle(2001) + u"（新窗口）"_s, true},
                   {"sabout", root + "/about.html", u"关于本站"_s},
                   {"sgo", root + "/go?to=" + videoAddress(1002), u"跳转页（地址中含视频页地址）"_s},
-                  {"scase", root + "/PTV/vplay/1001.html", u"大写路径（不是视频页）"_s}}));
+                  {"scase", root + "/PTV/vplay/1001.html", u"大写路径（不是视频页）"_s},
+                  {"spush", root + "/about.html", u"脚本改写地址（不加载页面）"_s, false,
+                   "/ptv/vplay/1001.html"}}));
 }
 
 SiteResponse SiteContent::channelPage() const {

@@ -1,5 +1,7 @@
 // Draws Tamsel's artwork: the main window's background, the parse control's three pictures and
-// the window icon. Run it by hand after a change; the results are committed under assets/.
+// the window icon. The pictures come twice, for screens of one and of two device pixels to the
+// pixel ("name@2x.jpg"), so that text baked into them stays sharp on HiDPI screens. Run it by
+// hand after a change; the results are committed under assets/.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -307,15 +309,32 @@ void drawLinkStrip(QPainter& p) {
     p.fillRect(QRectF(0, strip.top(), kWindowSize.width(), 1), withAlpha(Qt::white, 70));
 }
 
+// An image of `size` pixels drawn at `scale` device pixels to the pixel: the painter keeps
+// working in pixels of the window.
+QImage canvas(QSize size, int scale, QImage::Format format) {
+    QImage image(size * scale, format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+// The part `rect` (window pixels) of an image drawn at a scale, at that scale.
+QImage cut(const QImage& image, const QRect& rect) {
+    const int scale = static_cast<int>(image.devicePixelRatio());
+    QImage part = image.copy(QRect(rect.topLeft() * scale, rect.size() * scale));
+    part.setDevicePixelRatio(scale);
+    return part;
+}
+
 // Everything but the parse button, so its pictures can be cut from the same pixels.
-QImage drawBaseBackground() {
-    QImage image(kWindowSize, QImage::Format_RGB32);
+QImage drawBaseBackground(int scale) {
+    QImage image = canvas(kWindowSize, scale, QImage::Format_RGB32);
+    const QRect window(QPoint(0, 0), kWindowSize);
     QPainter p(&image);
     antialias(p);
     QLinearGradient body(0, 0, 0, kWindowSize.height());
     body.setColorAt(0, kBodyTop);
     body.setColorAt(1, kBodyBottom);
-    p.fillRect(image.rect(), body);
+    p.fillRect(window, body);
     drawHero(p);
     drawBrand(p);
     drawWindowButtonTab(p);
@@ -325,7 +344,7 @@ QImage drawBaseBackground() {
     drawLinkStrip(p);
     p.setPen(QPen(kBorder, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRect(QRectF(window).adjusted(0.5, 0.5, -0.5, -0.5));
     return image;
 }
 
@@ -358,7 +377,7 @@ void drawParseButton(QPainter& p, ButtonState state) {
 }
 
 QImage drawParsePicture(const QImage& base, ButtonState state) {
-    QImage image = base.copy(kPicture1);
+    QImage image = cut(base, kPicture1);
     QPainter p(&image);
     antialias(p);
     drawParseButton(p, state);
@@ -453,21 +472,25 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const QImage base = drawBaseBackground();
-    const QImage normal = drawParsePicture(base, ButtonState::Normal);
-    QImage background = base;
-    QPainter(&background).drawImage(kPicture1.topLeft(), normal);
+    bool ok = true;
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QString() : u"@%1x"_s.arg(scale);
+        const auto path = [&](const QString& name) {
+            return assets.filePath(name + suffix + u".jpg"_s);
+        };
+        const QImage base = drawBaseBackground(scale);
+        const QImage normal = drawParsePicture(base, ButtonState::Normal);
+        QImage background = base;
+        QPainter(&background).drawImage(kPicture1.topLeft(), normal);
 
-    bool ok = save(background, assets.filePath(u"form1_background.jpg"_s));
-    ok = save(normal, assets.filePath(u"parse_normal.jpg"_s)) && ok;
-    ok = save(drawParsePicture(base, ButtonState::Hover), assets.filePath(u"parse_hover.jpg"_s)) &&
-         ok;
-    ok = save(drawParsePicture(base, ButtonState::Pressed),
-              assets.filePath(u"parse_pressed.jpg"_s)) &&
-         ok;
+        ok = save(background, path(u"form1_background"_s)) && ok;
+        ok = save(normal, path(u"parse_normal"_s)) && ok;
+        ok = save(drawParsePicture(base, ButtonState::Hover), path(u"parse_hover"_s)) && ok;
+        ok = save(drawParsePicture(base, ButtonState::Pressed), path(u"parse_pressed"_s)) && ok;
+        if (scale == 1 && argc == 3)
+            ok = save(drawPreview(background, normal), QString::fromLocal8Bit(argv[2])) && ok;
+    }
     for (int size : kIconSizes)
         ok = save(drawIcon(size), assets.filePath(u"icons/tamsel-%1.png"_s.arg(size))) && ok;
-    if (argc == 3)
-        ok = save(drawPreview(background, normal), QString::fromLocal8Bit(argv[2])) && ok;
     return ok ? 0 : 1;
 }

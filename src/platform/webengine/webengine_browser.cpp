@@ -28,6 +28,9 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent, BrowserEvents* events)
                         << "the page's engine process ended:" << status << "exit code" << exitCode
                         << "at" << mPage->url().toString();
             });
+    // The page's address is set only where this signal is sent, so watching it misses nothing.
+    connect(mPage, &QWebEnginePage::urlChanged, this,
+            [this, events] { events->browserLocationChanged(locationUrl()); });
 }
 
 void WebEngineBrowser::navigate(const QString& address) {

@@ -11,6 +11,7 @@
 #include "platform/web_browser.h"
 #include "resolve/play_api.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
 #include "ui/main/window_layout.h"
 
@@ -33,8 +34,12 @@ Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     WindowLayout::apply(this, QStringLiteral("form2"));
+    new WindowPlacer(this, [this] { return mMain.frameGeometry(); });
 
     connect(orlobutton2, &orlobutton::Click, this, &Form2::orlobutton2_Click);
+    // The watch looks each time the browser's address changes instead of every millisecond:
+    // the address changes only with that signal, and an idle window then costs nothing.
+    Timer1->tickOn(WebBrowser1, &WebBrowser::LocationChanged);
     connect(Timer1, &Timer::Tick, this, &Form2::Timer1_Timer);
     connect(WebBrowser1, &WebBrowser::NewWindow2, this, &Form2::WebBrowser1_NewWindow2,
             Qt::DirectConnection);
@@ -161,10 +166,6 @@ void Form2::showEvent(QShowEvent* event) {
     // window has finished (a search hides the main window right after).
     if (!WebBrowser1->hasEngine())
         QTimer::singleShot(0, this, &Form2::engineMissing);
-    if (!mPlaced) {
-        mPlaced = true;
-        move(mMain.geometry().center() - rect().center());
-    }
     QWidget::showEvent(event);
 }
 

@@ -68,7 +68,5 @@ private:
     Form2* mOpener = nullptr;
     // A closed window is loaded anew when it is next shown.
     bool mLoaded = false;
-    // The window opens centred on the main window.
-    bool mPlaced = false;
     std::vector<std::unique_ptr<Form2>> mPopups;
 };

@@ -20,6 +20,7 @@
 #include "platform/twips.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/window_placer.h"
 #include "ui/main/window_layout.h"
 #include "ui/player/formb.h"
 
@@ -75,6 +76,7 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     // straight away must not land behind the guidance text, and Enter still starts a run.
     Picture1->setFocusPolicy(Qt::StrongFocus);
     Picture1->setFocus();
+    new WindowPlacer(this, [this] { return screen()->availableGeometry(); });
 
     connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
     connect(Label1, &Label::Click, this, &Form1::Label1_Click);
@@ -118,15 +120,6 @@ std::optional<QString> Form1::DeUnicode(const QString& strUnicode, const QString
 
 void Form1::Form_Load() {
     Label1->setText(QString());
-}
-
-void Form1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!mCentred) {
-        mCentred = true;
-        if (QScreen* s = screen())
-            move(s->availableGeometry().center() - rect().center());
-    }
 }
 
 void Form1::Form_Click() {
@@ -206,23 +199,17 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 void Form1::mousePressEvent(QMouseEvent* event) {
     // Only the window's own background moves it; presses that a control let through do not.
     mPressedOnBackground = childAt(event->position().toPoint()) == nullptr;
-    if (!mPressedOnBackground || event->button() != Qt::LeftButton)
-        return;
-    mDragging = true;
-    mGrabX = roundTwips(toTwips(event->position().x()));
-    mGrabY = roundTwips(toTwips(event->position().y()));
+    if (mPressedOnBackground)
+        mDrag.MouseDown(vbButton(event->button()), toTwips(event->position().x()),
+                        toTwips(event->position().y()));
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    if (!mDragging)
-        return;
-    mNewLeft = roundTwips(toTwips(x()) - mGrabX + toTwips(event->position().x()));
-    mNewTop = roundTwips(toTwips(y()) - mGrabY + toTwips(event->position().y()));
-    move(toPixels(mNewLeft), toPixels(mNewTop));
+    mDrag.MouseMove(toTwips(event->position().x()), toTwips(event->position().y()));
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event) {
-    mDragging = false;
+    mDrag.MouseUp();
     if (mPressedOnBackground && event->button() == Qt::LeftButton &&
         childAt(event->position().toPoint()) == nullptr)
         Form_Click();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/site_config.h"
+#include "ui/frame/window_drag.h"
 
 class Form2;
 class Formb;
@@ -110,7 +111,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void runResolution();
@@ -138,13 +138,7 @@ private:
     // Each run takes a number; a run that finds a newer number after a fetch ends untouched.
     quint64 mRun = 0;
 
-    // Moving the borderless window by its background, in twips. Plain ints: the classic 16-bit
-    // fields stop working beyond 2184 pixels.
-    bool mDragging = false;
+    // Moving the borderless window by its background.
+    WindowDrag mDrag{this};
     bool mPressedOnBackground = false;
-    int mGrabX = 0;
-    int mGrabY = 0;
-    int mNewLeft = 0;
-    int mNewTop = 0;
-    bool mCentred = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -62,6 +63,20 @@ QIcon iconFromPattern(const QString& pattern) {
     return icon;
 }
 
+// The picture for the device pixels of w's screen: where it has more than one to the pixel,
+// Qt picks the drawing made for them ("name@2x.jpg" beside the picture's file) if there is one.
+QPixmap pixmapFor(const PictureObject& picture, const QWidget* w) {
+    const qreal ratio = w->devicePixelRatioF();
+    if (ratio > 1 && !picture.fileName().isEmpty()) {
+        QIcon drawings;
+        drawings.addFile(picture.fileName());
+        const QPixmap pixmap = drawings.pixmap(picture.size(), ratio);
+        if (!pixmap.isNull())
+            return pixmap;
+    }
+    return QPixmap::fromImage(picture.image());
+}
+
 void applyGeometry(QWidget* w, const PropertyBag& bag) {
     const double left = bag.ReadProperty(QStringLiteral("Left"), 0.0).toDouble();
     const double top = bag.ReadProperty(QStringLiteral("Top"), 0.0).toDouble();
@@ -93,7 +108,7 @@ void applyControl(QWidget* w, const PropertyBag& bag) {
             bag.ReadProperty(QStringLiteral("Picture"), QVariant::fromValue(PictureObject()))
                 .value<PictureObject>();
         if (!picture.isNone())
-            label->setPixmap(QPixmap::fromImage(picture.image()));
+            label->setPixmap(pixmapFor(picture, label));
         else
             label->setText(caption);
         label->setAlignment(alignment(bag.ReadProperty(QStringLiteral("Alignment"), 0).toInt()));
@@ -110,15 +125,49 @@ void applyControl(QWidget* w, const PropertyBag& bag) {
 
 } // namespace
 
+QStringList songFaces() {
+    return {QStringLiteral("SimSun"),
+            QStringLiteral("NSimSun"),
+            QStringLiteral("Noto Serif CJK SC"),
+            QStringLiteral("AR PL UMing CN"),
+            QStringLiteral("AR PL UMing TW"),
+            QStringLiteral("WenQuanYi Zen Hei")};
+}
+
+QStringList sansFaces() {
+    return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
+}
+
+void useFonts() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Every font that names 宋体 (the controls', the buttons', the ones made in code) finds its
+    // face through these; AR PL UMing, fontconfig's own pick, draws "l" almost as "1".
+    for (const QString& song :
+         {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")}) {
+        QStringList faces = songFaces();
+        faces.removeAll(song);
+        QFont::insertSubstitutions(song, faces);
+    }
+    // The rest (message boxes, the player's own controls) keeps the desktop's font for Latin
+    // text and takes a sans-serif face for Chinese.
+    QFont font = QApplication::font();
+    if (!font.families().contains(sansFaces().constFirst())) {
+        font.setFamilies(QStringList{font.family()} + sansFaces());
+        QApplication::setFont(font);
+    }
+}
+
 QFont withCjkFallback(const QFont& font) {
     QFont f = font;
-    f.setFamilies({font.family(), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                   QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                   QStringLiteral("WenQuanYi Zen Hei")});
+    f.setFamilies(QStringList{font.family()} + songFaces());
     return f;
 }
 
 bool apply(QWidget* window, const QString& name) {
+    useFonts();
     const QString path = QStringLiteral(":/layouts/%1.json").arg(name);
     QStringList problems;
     const std::optional<StoredLayout> layout = StoredLayout::load(path, &problems);
@@ -142,7 +191,7 @@ bool apply(QWidget* window, const QString& name) {
             .value<PictureObject>();
     if (!background.isNone()) {
         QPalette p = window->palette();
-        p.setBrush(QPalette::Window, QPixmap::fromImage(background.image()));
+        p.setBrush(QPalette::Window, pixmapFor(background, window));
         window->setPalette(p);
         window->setAutoFillBackground(true);
     }
@@ -175,6 +224,17 @@ bool apply(QWidget* window, const QString& name) {
         w->setVisible(c.properties.ReadProperty(QStringLiteral("Visible"), true).toBool());
         if (c.properties.contains(QStringLiteral("TabIndex")))
             tabOrder.append({c.properties.ReadProperty(QStringLiteral("TabIndex"), 0).toInt(), w});
+    }
+    // Controls placed where the window never shows them hold data or serve others: they take no
+    // focus, so Tab walks only through what the user can see.
+    const QRect client(QPoint(0, 0), window->size());
+    for (const auto& entry : tabOrder) {
+        QWidget* w = entry.second;
+        if (!client.intersects(QRect(w->mapTo(window, QPoint(0, 0)), w->size()))) {
+            w->setFocusPolicy(Qt::NoFocus);
+            for (QWidget* part : w->findChildren<QWidget*>())
+                part->setFocusPolicy(Qt::NoFocus);
+        }
     }
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace WindowLayout {
@@ -22,7 +23,14 @@ T* makeControl(QWidget* parent, const QString& name, Args&&... args) {
 // the window then keeps what its constructor gave it.
 bool apply(QWidget* window, const QString& name);
 
-// The layout's font with the fallbacks this machine may need for 宋体, Song style first.
+// The layout's font with the faces that may stand in for 宋体: Song style, clear Latin first.
 QFont withCjkFallback(const QFont& font);
+
+// The faces 宋体 may take, in order of preference, and the sans-serif ones for other text.
+QStringList songFaces();
+QStringList sansFaces();
+// Makes every font that names 宋体 take the first installed of songFaces(), and the
+// application's font take sansFaces() for Chinese. Done once, by the first layout applied.
+void useFonts();
 
 } // namespace WindowLayout

@@ -18,9 +18,10 @@
 #include "platform/uuflv.h"
 #include "resolve/text.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/system_frame.h"
+#include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
 #include "ui/main/window_layout.h"
-#include "ui/player/system_resize.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ Formb::Formb(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     listColours.setResolveMask(~QPalette::ResolveMask(0));
     List1->setPalette(listColours);
     setMouseTracking(true); // the edge pointers follow the mouse without a button held
+    new WindowPlacer(this, [this] { return screen()->availableGeometry(); });
 
     for (QWidget* control : std::initializer_list<QWidget*>{Text1, UUFlv1, Label1, List1,
                                                             orlobutton1, orlobutton2, orlobutton3})
@@ -148,7 +150,7 @@ void Formb::orlobutton3_Click() {
 void Formb::Form_MouseDown(int, int, double X, double Y) {
     const std::optional<Qt::Edges> edges = edgeAt(X, Y, toTwips(width()), toTwips(height()), mGrip);
     if (edges)
-        SystemResize::start(this, *edges);
+        SystemFrame::startResize(this, *edges);
 }
 
 void Formb::Form_MouseMove(int, int, double X, double Y) {
@@ -159,23 +161,15 @@ void Formb::Form_MouseMove(int, int, double X, double Y) {
 }
 
 void Formb::Label1_MouseDown(int Button, int, double X, double Y) {
-    if (Button != 1)
-        return;
-    mDragging = true;
-    mGrabX = roundTwips(X);
-    mGrabY = roundTwips(Y);
+    mDrag.MouseDown(Button, X, Y);
 }
 
 void Formb::Label1_MouseMove(int, int, double X, double Y) {
-    if (!mDragging)
-        return;
-    mNewLeft = roundTwips(toTwips(x()) - mGrabX + X);
-    mNewTop = roundTwips(toTwips(y()) - mGrabY + Y);
-    move(toPixels(mNewLeft), toPixels(mNewTop));
+    mDrag.MouseMove(X, Y);
 }
 
 void Formb::Label1_MouseUp(int, int, double, double) {
-    mDragging = false;
+    mDrag.MouseUp();
 }
 
 void Formb::UUFlv1_DblClick() {
@@ -330,13 +324,4 @@ void Formb::closeEvent(QCloseEvent* event) {
     // plays on unseen and no end of a video moves the playlist on.
     event->ignore();
     orlobutton1_Click();
-}
-
-void Formb::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!mCentred) {
-        mCentred = true;
-        if (QScreen* s = screen())
-            move(s->availableGeometry().center() - rect().center());
-    }
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "ui/frame/window_drag.h"
+
 class Form1;
 class ListBox;
 class QLabel;
@@ -54,7 +56,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void applyLayout(bool playlistShown);
@@ -67,12 +68,6 @@ private:
 
     Form1& mMain;
     qint16 mGrip = 0;
-    // Moving by the title bar or the picture, in twips. Plain ints: 16-bit fields would stop
-    // the window beyond 2184 pixels.
-    bool mDragging = false;
-    int mGrabX = 0;
-    int mGrabY = 0;
-    int mNewLeft = 0;
-    int mNewTop = 0;
-    bool mCentred = false;
+    // Moving by the title bar or the picture.
+    WindowDrag mDrag{this};
 };

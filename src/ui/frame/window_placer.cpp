@@ -1,0 +1,72 @@
+#include "window_placer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include "ui/frame/system_frame.h"
+
+WindowPlacer::WindowPlacer(QWidget* window, Area opensOn)
+    : QObject(window), mWindow(window), mOpensOn(std::move(opensOn)) {
+    window->installEventFilter(this);
+}
+
+QRect WindowPlacer::fitted(const QRect& frame, const QRect& available) {
+    const QSize size = frame.size().boundedTo(available.size());
+    const int left =
+        std::clamp(frame.left(), available.left(), available.right() - size.width() + 1);
+    const int top =
+        std::clamp(frame.top(), available.top(), available.bottom() - size.height() + 1);
+    return {QPoint(left, top), size};
+}
+
+QRect WindowPlacer::centred(const QSize& frame, const QRect& area) {
+    QRect r(QPoint(0, 0), frame);
+    r.moveCenter(area.center());
+    return r;
+}
+
+bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mWindow && !mPlacing) {
+        // A window still being shown gets its resize before its show: placing waits for that.
+        if (event->type() == QEvent::Show) {
+            place(!mShown);
+            mShown = true;
+        } else if (event->type() == QEvent::Resize && mWindow->isVisible()) {
+            place(false);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowPlacer::place(bool centre) {
+    if (mWindow->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = mWindow->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect inner = mWindow->geometry();
+    QRect outer = mWindow->frameGeometry();
+    const bool canPlace = SystemFrame::canPlaceWindows();
+    if (centre && canPlace)
+        outer = centred(outer.size(), mOpensOn());
+    // Where the window system places windows itself, only the size is ours to keep in bounds.
+    const QRect target = canPlace
+                             ? fitted(outer, available)
+                             : QRect(outer.topLeft(), outer.size().boundedTo(available.size()));
+
+    mPlacing = true;
+    if (target.size() != outer.size()) {
+        const QSize client = inner.size() - (outer.size() - target.size());
+        // A window of fixed size may shrink too: a smaller screen leaves no choice.
+        mWindow->setMinimumSize(mWindow->minimumSize().boundedTo(client));
+        mWindow->resize(client);
+    }
+    if (canPlace && target.topLeft() != mWindow->frameGeometry().topLeft())
+        mWindow->move(target.topLeft());
+    mPlacing = false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Where a window opens and that it stays on its screen. At its first showing the window is
+// centred on the area it opens on (its screen, or the window that owns it); whenever it is shown
+// or resized it is kept inside its screen's available area, and shrunk only when it does not fit
+// there, so a window that fits keeps exactly the size and place it was given.
+#include <functional>
+
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+class WindowPlacer final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowPlacer)
+public:
+    // The area the window opens centred on, asked at its first showing.
+    using Area = std::function<QRect()>;
+    // Watches `window`, as its child.
+    WindowPlacer(QWidget* window, Area opensOn);
+
+    // The window's outer rectangle `frame` inside `available`: moved in where it sticks out, and
+    // shrunk only where it is larger.
+    static QRect fitted(const QRect& frame, const QRect& available);
+    // The outer rectangle of size `frame` centred on `area`.
+    static QRect centred(const QSize& frame, const QRect& area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place(bool centre);
+
+    QWidget* mWindow;
+    Area mOpensOn;
+    bool mShown = false;
+    bool mPlacing = false;
+};

@@ -1,0 +1,89 @@
+// The main window on a screen of two device pixels to the pixel (QT_SCALE_FACTOR=2): the
+// artwork comes from the pictures drawn for it, so the banner's text is as sharp as the rest.
+#include <QImage>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QRegion>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "site/loopback_site.h"
+#include "support/event_wait.h"
+#include "support/qt_printers.h"
+#include "ui/main/form1.h"
+
+namespace {
+
+QImage rgb(const QString& path) {
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+class HiDpi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(site.start());
+        form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_EQ(form->devicePixelRatioF(), 2.0);
+    }
+
+    LoopbackSite site;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(HiDpi, PicturesComeAtTwiceTheirPixels) {
+    // The window keeps its size in pixels; its pictures carry four device pixels for each.
+    EXPECT_EQ(form->size(), QSize(800, 500));
+    const QPixmap background = form->palette().brush(QPalette::Window).texture();
+    EXPECT_EQ(background.devicePixelRatio(), 2.0);
+    EXPECT_EQ(background.size(), QSize(1600, 1000));
+    EXPECT_EQ(background.toImage().convertToFormat(QImage::Format_RGB32),
+              rgb(QStringLiteral(":/form1_background@2x.jpg")));
+    for (const PictureBox* p : {form->Picture1, form->Image1, form->Image2, form->Image3}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        EXPECT_EQ(p->pixmap().devicePixelRatio(), 2.0);
+        EXPECT_EQ(p->pixmap().size(), QSize(194, 92));
+        EXPECT_EQ(p->size(), QSize(97, 46));
+    }
+    EXPECT_EQ(form->Picture1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              rgb(QStringLiteral(":/parse_normal@2x.jpg")));
+}
+
+TEST_F(HiDpi, TheWindowShowsTheSharpArtwork) {
+    form->Text1->setText(QStringLiteral("http://%1/ptv/vplay/2002.html").arg(site.authority()));
+    QTest::mouseClick(form->Picture1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->Label4->text() == Form1::kSuccessText; }, 30000));
+    form->Option1[1]->setChecked(true);
+    pump(100);
+    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(1600, 1000));
+
+    // Wherever no control lies, among them the banner with its text, each device pixel is the
+    // one of the picture drawn at twice the pixels.
+    const QImage sharp = rgb(QStringLiteral(":/form1_background@2x.jpg"));
+    QRegion controls;
+    for (const QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            controls += QRect(w->geometry().topLeft() * 2, w->geometry().size() * 2);
+    int background = 0, differing = 0;
+    for (int y = 0; y < shot.height(); y += 5) {
+        for (int x = 0; x < shot.width(); x += 5) {
+            if (controls.contains(QPoint(x, y)))
+                continue;
+            ++background;
+            differing += shot.pixel(x, y) != sharp.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(background, 40000);
+    EXPECT_EQ(differing, 0);
+    // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
+    const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/main_window@2x.png"));
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// Where the windows open and that they stay on the screen: on a screen too small for a window it
+// is shrunk to the screen's available area and moved inside it; where it fits it keeps exactly
+// the size and the centred place it is given. Runs on screens of 1366 × 768, 1280 × 1024 and
+// 1920 × 1080.
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "site/loopback_site.h"
+#include "support/event_wait.h"
+#include "support/qt_printers.h"
+#include "ui/browser/form2.h"
+#include "ui/button/orlobutton.h"
+#include "ui/frame/window_placer.h"
+#include "ui/main/form1.h"
+#include "ui/player/formb.h"
+
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
+}
+
+inline std::string text(const QRect& r) {
+    std::ostringstream os;
+    PrintTo(r, &os);
+    return os.str();
+}
+
+namespace {
+
+TEST(WindowPlacement, FitsAWindowIntoTheAvailableAreaShrinkingOnlyWhatDoesNotFit) {
+    struct Case {
+        const char* what;
+        QRect frame, available, fitted;
+    };
+    const QRect screen(0, 0, 1366, 768);
+    const Case cases[] = {
+        {"fits: as given", {283, 134, 800, 500}, screen, {283, 134, 800, 500}},
+        {"fits exactly", {0, 0, 1366, 768}, screen, {0, 0, 1366, 768}},
+        {"sticks out left and up", {-40, -10, 800, 500}, screen, {0, 0, 800, 500}},
+        {"sticks out right and down", {1000, 600, 800, 500}, screen, {566, 268, 800, 500}},
+        {"too wide", {-106, 100, 1578, 600}, screen, {0, 100, 1366, 600}},
+        {"too wide and too high", {-106, -32, 1578, 832}, screen, {0, 0, 1366, 768}},
+        {"too high only", {100, 50, 800, 900}, {0, 0, 1280, 768}, {100, 0, 800, 768}},
+        {"below a top panel", {10, 0, 800, 500}, {0, 32, 1366, 736}, {10, 32, 800, 500}},
+        {"a second screen", {1300, 50, 800, 500}, {1366, 0, 1920, 1080}, {1366, 50, 800, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WindowPlacer::fitted(c.frame, c.available), c.fitted);
+    }
+    EXPECT_EQ(WindowPlacer::centred({800, 500}, screen), QRect(283, 134, 800, 500));
+    EXPECT_EQ(WindowPlacer::centred({1578, 832}, screen), QRect(-106, -32, 1578, 832));
+}
+
+// What each screen leaves of the search window, which the main window opens at 1578 × 832.
+struct Screen {
+    QSize size;
+    QSize search;
+};
+const Screen kScreens[] = {
+    {{1366, 768}, {1366, 768}},
+    {{1280, 1024}, {1280, 832}},
+    {{1920, 1080}, {1578, 832}},
+};
+
+class SmallScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(site.start());
+        available = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const Screen& s : kScreens)
+            if (s.size == available.size())
+                screen = &s;
+        ASSERT_NE(screen, nullptr) << available.width() << " x " << available.height();
+    }
+    // Centred on the available area as QRect::moveCenter centres.
+    QPoint centredOnScreen(QSize size) const {
+        return WindowPlacer::centred(size, available).topLeft();
+    }
+
+    LoopbackSite site;
+    QRect available;
+    const Screen* screen = nullptr;
+};
+
+TEST_F(SmallScreen, EveryWindowOpensInsideTheScreenAndKeepsItsSizeWhereItFits) {
+    Form1 form(SiteConfig::loopback(site.authority()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), QSize(800, 500));
+    EXPECT_EQ(form.pos(), centredOnScreen({800, 500}));
+
+    // A film name opens the search window; the main window then sizes it to 1578 × 832.
+    form.Text1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    Form2& search = form.form2();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    ASSERT_TRUE(waitUntil([&] { return search.size() == screen->search; }, 5000))
+        << search.width() << " x " << search.height();
+    EXPECT_TRUE(available.contains(search.frameGeometry())) << text(search.frameGeometry());
+    // The back button and the banner's hint are on the screen.
+    const QRect back(search.orlobutton2->mapToGlobal(QPoint(0, 0)), search.orlobutton2->size());
+    EXPECT_TRUE(available.contains(back)) << text(back);
+    EXPECT_TRUE(available.contains(search.Label1->mapToGlobal(QPoint(0, 0))));
+    if (screen->search == QSize(1578, 832)) {
+        // It fits: centred on the main window at its first size, then grown from there.
+        EXPECT_EQ(search.pos(), WindowPlacer::centred({1424, 798}, form.frameGeometry()).topLeft());
+    }
+    // TAMSEL_SCREENSHOT_DIR=docs keeps the picture of the smallest screen for the README.
+    const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && available.size() == QSize(1366, 768)) {
+        pump(1500); // let the page paint
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            dir + QStringLiteral("/search_window_1366x768.png"));
+    }
+
+    // The player fits every one of these screens: its own size, centred.
+    Formb& player = form.formb();
+    player.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
+    EXPECT_EQ(player.size(), QSize(1029, 547));
+    EXPECT_EQ(player.pos(), centredOnScreen({1029, 547}));
+}
+
+} // namespace
