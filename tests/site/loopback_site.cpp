@@ -47,6 +47,10 @@ QStringList LoopbackSite::requests() const {
     return mServer->requests();
 }
 
+QStringList LoopbackSite::abandoned() const {
+    return mServer->abandoned();
+}
+
 void LoopbackSite::clearRequests() {
     mServer->clearRequests();
 }

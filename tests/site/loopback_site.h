@@ -15,6 +15,7 @@
 // | 1002       | plain page                                                    | 350, 1000, 720p |
 // | 1003       | plain page                                                    | no 350 at all   |
 // | 1004       | never answers: connection held open, nothing sent             | like 1001       |
+// | 1041..1043 | never answer, like 1004                                       | like 1001       |
 // | 1005       | <title>短片</title> (shorter than the suffix), else like 1001 | like 1001       |
 // | 2001..2003 | "示例剧集第k集"; each the same records 2001, 2002, 2003         | like 1001       |
 // | 3000, 3001 | 2,000 (about 1 MB) or 20,000 records, each with a synopsis:   | like 1001       |
@@ -60,8 +61,12 @@
 //            cabout → /about.html
 // GET /popups.html and /popups-click.html: link pages whose script opens forty windows of
 // /popups-click.html?popup=<i>, as the page loads or on a click on link block 0.
-// GET /big?bytes=N streams N filler bytes. Everything else is 404. Every answer carries
-// Content-Length and "Connection: close".
+// GET /big?bytes=N streams N filler bytes. Servers that break HTTP, GET /bad/<kind>: endless-head
+// (header lines without end), endless-status (a status line without end), endless-chunk (a
+// chunk-size line whose extension never ends), cookies (8 MiB of Set-Cookie lines, then a small
+// body), gzip-bomb (8 MiB of gzip members, each 16 MiB of zeros inflated), broken-gzip (8 MiB
+// of gzip body that is not gzip). Everything else is 404. Every answer but the endless ones
+// carries Content-Length and "Connection: close".
 #include <memory>
 
 #include <QDateTime>
@@ -85,6 +90,9 @@ public:
     void setClipDirectory(const QString& dir);
     // The request targets (path and query as received) in arrival order; thread-safe.
     QStringList requests() const;
+    // The request targets whose connection the client closed before the answer was out, in the
+    // order the site noticed; thread-safe. Cleared with the requests.
+    QStringList abandoned() const;
     void clearRequests();
 
 private:

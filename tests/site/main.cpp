@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption clipsOption(QStringLiteral("clips"),
                                          QStringLiteral("Directory served under /clip/."),
                                          QStringLiteral("DIR"));
-    const QCommandLineOption logOption(QStringLiteral("log"),
-                                       QStringLiteral("File that gets every request target, one a line."),
-                                       QStringLiteral("FILE"));
+    const QCommandLineOption logOption(
+        QStringLiteral("log"), QStringLiteral("File that gets every request target, one a line."),
+        QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(clipsOption);
     parser.addOption(logOption);

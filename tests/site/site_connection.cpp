@@ -57,7 +57,7 @@ SiteConnection::SiteConnection(QTcpSocket* socket, Responder responder, QObject*
     connect(&mDrip, &QTimer::timeout, this, &SiteConnection::dripOne);
     connect(mSocket, &QTcpSocket::readyRead, this, &SiteConnection::readHead);
     connect(mSocket, &QTcpSocket::bytesWritten, this, &SiteConnection::writeMore);
-    connect(mSocket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(mSocket, &QTcpSocket::disconnected, this, &SiteConnection::closed);
     readHead();
 }
 
@@ -73,6 +73,7 @@ void SiteConnection::readHead() {
     mResponded = true;
     const auto request = end < 0 ? std::nullopt : parseHead(mHead.left(end));
     mHead.clear();
+    mTarget = request ? request->target : QByteArray();
     respond(request ? mResponder(*request)
                     : SiteResponse::bytes(400, QByteArrayLiteral("text/plain; charset=utf-8"),
                                           QByteArrayLiteral("bad request\n")));
@@ -82,6 +83,11 @@ void SiteConnection::respond(const SiteResponse& response) {
     mResponse = response;
     if (mResponse.delivery == SiteResponse::Delivery::Silent)
         return;
+    if (mResponse.delivery == SiteResponse::Delivery::Raw) {
+        mEnd = mResponse.length;
+        writeMore();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(mResponse.status) + ' ' +
                       reasonPhrase(mResponse.status) + "\r\n";
     for (const auto& [name, value] : mResponse.headers)
@@ -110,6 +116,7 @@ void SiteConnection::writeMore() {
     while (mSent < mEnd && mSocket->bytesToWrite() < kWindow) {
         const QByteArray part = mResponse.read(mSent, qMin(kChunk, mEnd - mSent));
         if (part.isEmpty()) { // the source ran dry (a clip file shrank): no way to keep the promise
+            mFinishing = true;
             mSocket->abort();
             return;
         }
@@ -130,10 +137,17 @@ void SiteConnection::writeMore() {
 void SiteConnection::dripOne() {
     if (mSent >= mEnd) {
         mDrip.stop();
+        mFinishing = true;
         mSocket->disconnectFromHost();
         return;
     }
     mSocket->write(mResponse.read(mSent++, 1));
+}
+
+void SiteConnection::closed() {
+    if (mResponded && !mFinishing)
+        emit abandoned(mTarget);
+    deleteLater();
 }
 
 void SiteConnection::resetNow() {

@@ -1,6 +1,6 @@
 #pragma once
 // One client connection of the loopback site: reads a single request head, asks the responder
-// for the answer and delivers it as the answer says (in full, silently, dripping or reset).
+// for the answer and delivers it as the answer says (in full, silently, dripping, reset or raw).
 #include <functional>
 
 #include <QObject>
@@ -19,16 +19,22 @@ public:
     // Takes over the socket; the connection deletes itself once the socket is closed.
     SiteConnection(QTcpSocket* socket, Responder responder, QObject* parent);
 
+signals:
+    // The client closed the connection before the whole answer was out.
+    void abandoned(const QByteArray& target);
+
 private:
     void readHead();
     void respond(const SiteResponse& response);
     void writeMore();
     void dripOne();
     void resetNow();
+    void closed();
 
     QTcpSocket* mSocket;
     Responder mResponder;
     QByteArray mHead;
+    QByteArray mTarget; // of the request being answered
     bool mResponded = false;
     bool mFinishing = false; // the whole answer is out; only the close remains
     SiteResponse mResponse;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QList>
 
+#include "site/broken_answers.h"
 #include "site/site_key.h"
 
 namespace {
@@ -259,6 +260,8 @@ SiteResponse SiteContent::respond(const SiteRequest& request, const QString& cli
         r.read = fillerReader({}, {}, length);
         return r;
     }
+    if (path.startsWith("/bad/"))
+        return brokenAnswer(path.mid(5)).value_or(notFound());
     if (path == "/about.html")
         return SiteResponse::bytes(200, kHtml, linkPage(u"关于本站"_s, u"关于本站"_s, {}));
     if (path == "/popups.html" || path == "/popups-click.html")
@@ -339,7 +342,10 @@ SiteResponse SiteContent::pageStream(qint64 id, qint64 length) {
 
 SiteResponse SiteContent::videoPage(qint64 id) {
     switch (id) {
-    case 1004: {
+    case 1004:
+    case 1041:
+    case 1042:
+    case 1043: {
         SiteResponse r;
         r.delivery = SiteResponse::Delivery::Silent;
         return r;

@@ -20,14 +20,15 @@ struct SiteResponse {
         Silent,       // nothing at all; the connection stays open
         Drip,         // headers, then one body byte per second
         ResetMidBody, // headers, half the body, then a connection reset
+        Raw,          // the reader's bytes as they are, head included, `length` of them in all
     };
     using Reader = std::function<QByteArray(qint64 offset, qint64 size)>;
 
     Delivery delivery = Delivery::Whole;
     int status = 200;
     QList<std::pair<QByteArray, QByteArray>> headers; // besides Content-Length and Connection
-    qint64 length = 0;                                // the promised Content-Length
-    Reader read;                                      // up to size body bytes from offset
+    qint64 length = 0; // the promised Content-Length (Raw: all bytes, head included)
+    Reader read;       // up to size body bytes from offset
 
     static SiteResponse bytes(int status, const QByteArray& type, const QByteArray& body) {
         SiteResponse r;

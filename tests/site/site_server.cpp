@@ -42,6 +42,12 @@ QStringList SiteServer::requests() const {
 void SiteServer::clearRequests() {
     QMutexLocker lock(&mMutex);
     mRequests.clear();
+    mAbandoned.clear();
+}
+
+QStringList SiteServer::abandoned() const {
+    QMutexLocker lock(&mMutex);
+    return mAbandoned;
 }
 
 void SiteServer::setClipDirectory(const QString& dir) {
@@ -51,9 +57,13 @@ void SiteServer::setClipDirectory(const QString& dir) {
 
 void SiteServer::acceptPending() {
     while (QTcpSocket* socket = mListener->nextPendingConnection()) {
-        new SiteConnection(
+        auto* connection = new SiteConnection(
             socket, [this](const SiteRequest& request) { return respond(request); },
             mListener.get());
+        connect(connection, &SiteConnection::abandoned, this, [this](const QByteArray& target) {
+            QMutexLocker lock(&mMutex);
+            mAbandoned.append(QString::fromUtf8(target));
+        });
     }
 }
 

@@ -27,6 +27,7 @@ public:
     // Thread-safe.
     QStringList requests() const;
     void clearRequests();
+    QStringList abandoned() const;
     void setClipDirectory(const QString& dir);
 
 private:
@@ -36,7 +37,8 @@ private:
     std::unique_ptr<QTcpServer> mListener; // parent of every open connection
     std::unique_ptr<SiteContent> mContent;
     quint16 mPort = 0;
-    mutable QMutex mMutex; // guards the two fields below
+    mutable QMutex mMutex; // guards the three fields below
     QStringList mRequests;
+    QStringList mAbandoned;
     QString mClipDirectory;
 };
