@@ -1,12 +1,13 @@
 # One executable per test file, with the environment every test runs in.
 #   tamsel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [PLUGINS <plugins...>]
-#                   [DISPLAY [WAYLAND] [SCREENS <w>x<h>...]] [BROWSER] [ENV <var=value...>]
+#                   [DISPLAY [WAYLAND] [SCREENS <w>x<h>...]] [BROWSER] [CORE] [ENV <var=value...>]
 #                   [TIMEOUT <s>])
 # DISPLAY tests run on an X server of their own (tests/support/run_on_display.sh) with a screen
 # of the first of SCREENS (1920x1080 unless given), and once more, as <name>_<w>x<h>, for each
 # further one; WAYLAND runs them once more, as <name>_wayland, under Weston. The others run
 # offscreen. BROWSER marks tests that bring up the browser engine. PLUGINS are the control
-# plugins the test loads (tamsel_mpv, tamsel_webengine): built with it.
+# plugins the test loads (tamsel_mpv, tamsel_webengine): built with it. CORE tests run in a
+# QCoreApplication and link no GUI module.
 find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
@@ -18,10 +19,14 @@ set(TAMSEL_WEBENGINE_TEST_FLAGS
     CACHE INTERNAL "")
 
 function(tamsel_add_test)
-    cmake_parse_arguments(T "DISPLAY;WAYLAND;BROWSER" "NAME;TIMEOUT" "SOURCES;LIBS;PLUGINS;ENV;SCREENS"
-        ${ARGN})
+    cmake_parse_arguments(T "DISPLAY;WAYLAND;BROWSER;CORE" "NAME;TIMEOUT"
+        "SOURCES;LIBS;PLUGINS;ENV;SCREENS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE tamsel_settings tamsel_test_main GTest::gtest Qt6::Test ${T_LIBS})
+    if(T_CORE)
+        target_link_libraries(${T_NAME} PRIVATE tamsel_settings tamsel_core_test_main GTest::gtest ${T_LIBS})
+    else()
+        target_link_libraries(${T_NAME} PRIVATE tamsel_settings tamsel_test_main GTest::gtest Qt6::Test ${T_LIBS})
+    endif()
     if(T_PLUGINS)
         add_dependencies(${T_NAME} ${T_PLUGINS})
     endif()

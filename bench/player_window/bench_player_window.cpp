@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/list_box.h"
-#include "platform/site_config.h"
+#include "core/site_config.h"
 #include "platform/uuflv.h"
 #include "player_test_support.h"
 #include "ui/main/form1.h"

@@ -1,11 +1,13 @@
 // A whole parse run against the loopback site beside the two GETs it makes, done by the fetch
 // layer alone: the difference is what the run itself costs (scrape, lists, key, extraction).
 #include <QDateTime>
+#include <QEventLoop>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include "platform/inet.h"
+#include "core/fetch.h"
+#include "core/fetcher.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
@@ -28,12 +30,28 @@ QString pageAddress(int id) {
     return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site().authority()).arg(id);
 }
 
+// The body of one GET, waited for here: the fetch itself never waits.
+std::optional<QByteArray> fetchNow(Fetcher& fetcher, const QString& url) {
+    std::optional<QByteArray> body;
+    QEventLoop loop;
+    QObject::connect(fetcher.get(url), &Fetch::finished, &loop, [&](const FetchResult& r) {
+        body = r.body;
+        loop.quit();
+    });
+    loop.exec();
+    return body;
+}
+
 void BM_WholeRun(benchmark::State& state) {
     const int id = static_cast<int>(state.range(0));
     Form1 form(SiteConfig::loopback(site().authority()));
     for (auto _ : state) {
         form.Text1->setText(pageAddress(id));
+        QEventLoop loop;
+        QObject::connect(&form, &Form1::resolutionEnded, &loop, &QEventLoop::quit);
         QTest::mouseClick(form.Picture1, Qt::LeftButton);
+        if (form.isResolving())
+            loop.exec();
         if (form.Label4->text() != Form1::kSuccessText)
             state.SkipWithError("run did not succeed");
     }
@@ -41,12 +59,12 @@ void BM_WholeRun(benchmark::State& state) {
 
 void BM_BareFetches(benchmark::State& state) {
     const int id = static_cast<int>(state.range(0));
-    Inet inet;
+    Fetcher fetcher;
     for (auto _ : state) {
         const qint32 t = *timeValue(QDateTime::currentDateTime());
-        auto page = inet.OpenUrlBytes(pageAddress(id));
-        auto answer = inet.OpenUrlText(playApiAddress(site().authority(), site().authority(),
-                                                      QString::number(id), timeKey(t)));
+        auto page = fetchNow(fetcher, pageAddress(id));
+        auto answer = fetchNow(fetcher, playApiAddress(site().authority(), site().authority(),
+                                                       QString::number(id), timeKey(t)));
         if (!page || !answer)
             state.SkipWithError("fetch failed");
         benchmark::DoNotOptimize(page);

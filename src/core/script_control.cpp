@@ -1,4 +1,4 @@
-#include "script_control.h"
+#include "core/script_control.h"
 
 #include <QJSEngine>
 #include <QJSValueIterator>

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <QUrl>
+
 #include "codec/utf8.h"
 
 const QString kKeyFunction = QStringLiteral(
@@ -32,8 +34,10 @@ qint32 timeKey(qint32 t) {
 
 QString playApiAddress(const QString& apiHost, const QString& pageHost, const QString& vid,
                        qint32 key) {
-    return QStringLiteral("http://") + apiHost + QStringLiteral("/mms/out/video/play?id=") + vid +
-           QStringLiteral("&platid=1&splatid=101&format=1&nextvid=") + vid +
+    // The id comes from an address a page may have written: escaped, it stays one value.
+    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(vid));
+    return QStringLiteral("http://") + apiHost + QStringLiteral("/mms/out/video/play?id=") + id +
+           QStringLiteral("&platid=1&splatid=101&format=1&nextvid=") + id +
            QStringLiteral("&tkey=") + QString::number(key) +
            QStringLiteral("&domain=http%3A%2F%2F") + pageHost;
 }

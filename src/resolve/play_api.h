@@ -15,7 +15,8 @@ std::optional<qint32> timeValue(const QDateTime& localNow);
 // The key function evaluated natively, bit for bit what the script engine gives.
 qint32 timeKey(qint32 t);
 
-// "http://" + api host + the play query for `vid` and `key`; nothing is escaped.
+// "http://" + api host + the play query for `vid` and `key`; only the id is percent-encoded
+// (a decimal id reads the same either way).
 QString playApiAddress(const QString& apiHost, const QString& pageHost, const QString& vid,
                        qint32 key);
 

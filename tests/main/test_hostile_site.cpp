@@ -18,6 +18,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/loopback_site.h"
+#include "support/event_wait.h"
 #include "support/handoff_recorder.h"
 #include "support/qt_printers.h"
 #include "ui/button/orlobutton.h"
@@ -39,9 +40,11 @@ protected:
         form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
         form->show();
     }
+    // A click on the parse control; it returns when the run has ended.
     void run(const QString& address) {
         form->Text1->setText(address);
         QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }));
     }
     QString page(int id) const {
         return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority()).arg(id);

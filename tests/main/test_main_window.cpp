@@ -25,6 +25,7 @@
 #include "platform/timer.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
+#include "support/event_wait.h"
 #include "support/handoff_recorder.h"
 #include "support/qt_printers.h"
 #include "ui/browser/form2.h"
@@ -55,9 +56,11 @@ protected:
     QString page(const QString& id) const {
         return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id);
     }
+    // A click on the parse control; it returns when the run has ended.
     void resolve(const QString& id) {
         form->Text1->setText(page(id));
         QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }));
     }
     void clickText1() { QTest::mouseClick(form->Text1->lineEdit(), Qt::LeftButton); }
     void setClipboard(const QString& text) {
@@ -351,6 +354,7 @@ TEST_F(MainWindow, EnterStartsARun) {
     form->activateWindow();
     form->Text1->setFocus();
     QTest::keyClick(form->Text1->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }));
     EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
 }
 

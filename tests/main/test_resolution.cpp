@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/inet.h"
+#include "core/resolution_run.h"
+#include "core/resolver.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
@@ -20,6 +21,7 @@
 #include "platform/timer.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
+#include "support/event_wait.h"
 #include "support/qt_printers.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
@@ -55,6 +57,7 @@ protected:
     void run(const QString& input) {
         form->Text1->setText(input);
         QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }, 60000));
     }
     // Runs `check` from inside the event loop `ms` from now, while a run may be waiting.
     void at(int ms, std::function<void()> check) { QTimer::singleShot(ms, form.get(), check); }
@@ -205,7 +208,7 @@ TEST_F(Resolution, FilmNameOpensTheSearchWindow) {
 
 TEST_F(Resolution, WatchdogReportsAHangingPageWhileTheFetchWaits) {
     form->Timer1->setInterval(100);
-    form->Inet1->setTimeoutMs(3000);
+    form->resolver().setFetchTimeoutMs(3000);
     QString statusAtCheck;
     bool enabledAtCheck = false, enabledBefore = true;
     at(500, [&] { enabledBefore = form->Picture1->isEnabled(); });
@@ -243,7 +246,7 @@ TEST_F(Resolution, WatchdogCountsFromTheLatestRun) {
 }
 
 TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
-    form->Inet1->setTimeoutMs(2500);
+    form->resolver().setFetchTimeoutMs(2500);
     at(300, [&] {
         form->Text1->setText(page(QStringLiteral("1001")));
         form->activateWindow();
@@ -259,6 +262,78 @@ TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
     const QStringList api = apiRequests();
     ASSERT_EQ(api.size(), 1);
     EXPECT_TRUE(api[0].contains(QStringLiteral("id=1001&")));
+}
+
+// Three Enters on pages that never answer, then a good address: every Enter returns at once,
+// each newer run overtakes the older one and closes its connection at the site, and the good
+// address resolves as soon as its own fetches are back (the hanging ones would take 30 s each).
+TEST_F(Resolution, ThreeEntersOnHangingPagesThenAGoodAddress) {
+    form->activateWindow();
+    const auto enter = [&](const QString& address) {
+        form->Text1->setText(address);
+        form->Text1->setFocus();
+        QTest::keyClick(form->Text1->lineEdit(), Qt::Key_Return);
+    };
+    QStringList hanging;
+    for (const char* id : {"1041", "1042", "1043"}) {
+        SCOPED_TRACE(id);
+        hanging << QStringLiteral("/ptv/vplay/%1.html").arg(QLatin1String(id));
+        enter(page(QString::fromLatin1(id)));
+        // Back from the key while the run waits for the site: nothing waits on the stack.
+        EXPECT_TRUE(form->isResolving());
+        EXPECT_EQ(form->Label4->text(), QStringLiteral("正在获取视频地址......"));
+        ASSERT_TRUE(waitUntil([&] { return site.requests().contains(hanging.last()); }));
+    }
+    enter(page(QStringLiteral("1001")));
+    EXPECT_TRUE(form->isResolving());
+    ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }, 20000));
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
+    EXPECT_EQ(form->Text3->Text(), streamAddress("1001", "350"));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(apiRequests().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return site.abandoned().size() == 3; }));
+    EXPECT_EQ(site.abandoned(), hanging);
+    // No run of the three is left anywhere, waiting or not.
+    EXPECT_TRUE(waitUntil([&] { return form->findChildren<ResolutionRun*>().isEmpty(); }));
+}
+
+// The prompt for an empty box, or for the guidance text, starts no resolution and so leaves the
+// run that waits for the site alone: it ends with its own verdict and gives the parse control back.
+TEST_F(Resolution, APromptLeavesAWaitingRunAlone) {
+    form->resolver().setFetchTimeoutMs(1500);
+    for (const QString& input : {QString(), Form1::kHint}) {
+        SCOPED_TRACE(input.toStdString());
+        boxes.clear();
+        form->Text1->setText(page(QStringLiteral("1004")));
+        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(form->isResolving());
+        form->Text1->setText(input);
+        form->activateWindow();
+        form->Text1->setFocus();
+        QTest::keyClick(form->Text1->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(boxes.size(), 1u);
+        ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }));
+        // The page never came; the run went on with the id of the address and found it.
+        EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+        EXPECT_TRUE(form->Picture1->isEnabled());
+        EXPECT_EQ(form->Text3->Text(), streamAddress("1004", "350"));
+        EXPECT_EQ(form->Text1->Text(), Form1::kHint);
+    }
+}
+
+// An address typed without "http://" names the site's page all the same: it is fetched as http,
+// and the box keeps what was typed.
+TEST_F(Resolution, AnAddressWithoutItsSchemeIsFetchedAsHttp) {
+    const QString typed = site.authority() + QStringLiteral("/ptv/vplay/1001.html");
+    run(typed);
+    EXPECT_EQ(form->Text1->Text(), typed);
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(form->formb().Text1->Text(), QStringLiteral("视频名称：示例电影第1集"));
+    ASSERT_EQ(form->List1->ListCount(), 1);
+    EXPECT_EQ(form->List1->List(0), page(QStringLiteral("1001")));
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_TRUE(site.requests().contains(QStringLiteral("/ptv/vplay/1001.html")));
 }
 
 TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
@@ -283,7 +358,7 @@ TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
 // page that fails leaves the run the video id from its address; a play API that fails leaves no
 // addresses to find.
 TEST_F(Resolution, HostilePages) {
-    form->Inet1->setTimeoutMs(2000);
+    form->resolver().setFetchTimeoutMs(2000);
     struct Case {
         const char* id;
         const char* what;

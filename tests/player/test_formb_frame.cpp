@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/list_box.h"
-#include "platform/site_config.h"
+#include "core/site_config.h"
 #include "platform/timer.h"
 #include "platform/twips.h"
 #include "platform/uuflv.h"

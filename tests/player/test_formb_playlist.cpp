@@ -114,6 +114,7 @@ protected:
     void resolve(const QString& id) {
         form->Text1->setText(page(id));
         QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }, kPlayTimeoutMs));
         ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
     }
     // 标清 and the play button, as the user plays an episode.

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/script_control.h"
+#include "core/script_control.h"
 #include "resolve/play_api.h"
 
 namespace {
@@ -99,4 +99,24 @@ TEST(PlayApi, AddressAsTheSiteExpectsIt) {
     EXPECT_TRUE(
         playApiAddress(QStringLiteral("a"), QStringLiteral("b"), QString(), 7)
             .contains(QStringLiteral("?id=&platid=1&splatid=101&format=1&nextvid=&tkey=7")));
+}
+
+// An id with query syntax stays one value of the query; letters, digits and "-._~" stand as they
+// are.
+TEST(PlayApi, TheVideoIdIsPercentEncoded) {
+    const struct {
+        QString vid, inQuery;
+    } cases[] = {
+        {QStringLiteral("2253753"), QStringLiteral("2253753")},
+        {QStringLiteral("a-b._~Z9"), QStringLiteral("a-b._~Z9")},
+        {QStringLiteral("1&platid=9"), QStringLiteral("1%26platid%3D9")},
+        {QStringLiteral("1#x?y/z"), QStringLiteral("1%23x%3Fy%2Fz")},
+        {QStringLiteral("中 1%"), QStringLiteral("%E4%B8%AD%201%25")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playApiAddress(QStringLiteral("a"), QStringLiteral("b"), c.vid, 7),
+                  QStringLiteral("http://a/mms/out/video/play?id=") + c.inQuery +
+                      QStringLiteral("&platid=1&splatid=101&format=1&nextvid=") + c.inQuery +
+                      QStringLiteral("&tkey=7&domain=http%3A%2F%2Fb"))
+            << c.vid.toStdString();
 }

@@ -93,11 +93,9 @@ void Form2::Timer1_Timer() {
         return;
     hide();
     const QString address = WebBrowser1->LocationURL();
-    mMain.Text1->setText(address);
+    mMain.requestRun(address, kHandBackText);
     WebBrowser1->Navigate(kBlankAddress);
-    mMain.Label4->setText(kHandBackText);
     WebBrowser1->Navigate(kBlankAddress);
-    mMain.Timer2->setEnabled(true);
     setVisible(false);
     Timer1->setEnabled(false);
     mMain.show();

@@ -10,11 +10,12 @@
 
 #include "codec/base64.h"
 #include "codec/de_unicode.h"
-#include "platform/inet.h"
+#include "core/fetcher.h"
+#include "core/resolver.h"
+#include "core/script_control.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/picture_box.h"
-#include "platform/script_control.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/twips.h"
@@ -32,7 +33,8 @@ const QColor Form1::kTypingBlue(0, 0, 255);
 Form1::Form1(const SiteConfig& config, QWidget* parent)
     : QWidget(parent), mConfig(config),
       mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
-      mMovieHost64(Base64Encode(config.movieHost).value_or(QString())) {
+      mMovieHost64(Base64Encode(config.movieHost).value_or(QString())),
+      mResolver(new Resolver(config, this)) {
     using K = TextBox::Kind;
     Picture1 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Picture1"));
     Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"), K::SingleLine);
@@ -65,10 +67,9 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2 = new Timer(1, false, this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    Inet1 = new Inet(this);
-    Inet1->setObjectName(QStringLiteral("Inet1"));
-    ScriptControl1 = new ScriptControl(this);
-    ScriptControl1->setObjectName(QStringLiteral("ScriptControl1"));
+    // The layout's fetch and script components are the ones the runs share.
+    mResolver->fetcher().setObjectName(QStringLiteral("Inet1"));
+    mResolver->script().setObjectName(QStringLiteral("ScriptControl1"));
 
     WindowLayout::apply(this, QStringLiteral("form1"));
     setFixedSize(size());

@@ -1,26 +1,30 @@
 #pragma once
 // The main window: the input box, the parse run with its watchdog, the quality slots, the
-// address actions and the link buttons. Its controls are its public surface; the other windows
-// talk to it through them.
+// address actions and the link buttons. It shows what a resolution run of the core yields; the
+// other windows talk to it through a few named calls.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QColor>
 #include <QWidget>
 
-#include "platform/site_config.h"
+#include "core/site_config.h"
 #include "ui/frame/window_drag.h"
+
+struct EpisodeLists;
+struct RunResult;
 
 class Form2;
 class Formb;
-class Inet;
 class Label;
 class ListBox;
 class PictureBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class ScriptControl;
+class ResolutionRun;
+class Resolver;
 class TextBox;
 class Timer;
 class orlobutton;
@@ -33,6 +37,22 @@ public:
     ~Form1() override;
 
     const SiteConfig& config() const { return mConfig; }
+    // What the runs share: the fetcher (with its limits) and the script engine.
+    Resolver& resolver() { return *mResolver; }
+    // Whether a run has started and has not yet ended (or been overtaken).
+    bool isResolving() const { return mRun != nullptr; }
+
+    // Named calls of the other windows. requestRun puts an address into the input box (and a
+    // text into the status line) and has the deferred start resolve the box at its next tick;
+    // several requests before it give one run, of the text the box holds then.
+    void requestRun(const std::optional<QString>& address = std::nullopt,
+                    const std::optional<QString>& status = std::nullopt);
+    void cancelRequestedRun();
+    // The series' episode page addresses, which the player window walks by index.
+    int episodeCount() const;
+    int currentEpisode() const; // -1 when none is selected
+    std::optional<QString> episodeAddress(int index) const;
+    void selectEpisode(int index);
 
     // The other windows, made (hidden) on first use.
     Formb& formb();
@@ -94,8 +114,6 @@ public:
     orlobutton* orlobutton10;
     Timer* Timer1;
     Timer* Timer2;
-    Inet* Inet1;
-    ScriptControl* ScriptControl1;
 
     qint16 mCounter = 0;
 
@@ -106,6 +124,10 @@ public:
     // The longest clipboard text a click into the input box pastes; no page address is longer.
     static constexpr qsizetype kMaxPastedAddress = 4096;
 
+signals:
+    // A run ended with its verdict in the status line; an overtaken run ends without one.
+    void resolutionEnded();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -115,9 +137,12 @@ protected:
 private:
     void runResolution();
     void filmNameSearch();
-    void resolveAddress(quint64 run);
-    void queryPlayApi(quint64 run, const QString& videoId);
-    void extractAddresses();
+    void resetForRun();
+    void startRun();
+    void showEpisodes(const EpisodeLists& lists);
+    void showTitle(const QString& title);
+    void showSlot(int slot, const QString& address);
+    void endRun(const RunResult& result);
     void successDisplay(int slot);
     void failureOutcome();
     TextBox* slotBox(int slot) const;
@@ -135,8 +160,9 @@ private:
     QString mMovieHost64;
     std::unique_ptr<Formb> mFormb;
     std::unique_ptr<Form2> mForm2;
-    // Each run takes a number; a run that finds a newer number after a fetch ends untouched.
-    quint64 mRun = 0;
+    Resolver* mResolver;
+    // The run whose yields the controls show; a newer run overtakes it, and it is aborted.
+    ResolutionRun* mRun = nullptr;
 
     // Moving the borderless window by its background.
     WindowDrag mDrag{this};

@@ -1,25 +1,22 @@
-// The parse run of the main window: from the input box to the five quality slots, and its watchdog.
+// The parse action of the main window: the request check, the reset, and showing in the controls
+// what the core's resolution run yields, step by step; the watchdog; the named calls through which
+// the other windows start runs and walk the episode list.
 #include "form1.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "codec/utf8.h"
-#include "platform/inet.h"
+#include "core/resolution_run.h"
+#include "core/resolver.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
-#include "platform/script_control.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/twips.h"
-#include "platform/uuflv.h"
 #include "platform/web_browser.h"
-#include "resolve/extraction.h"
-#include "resolve/page_scrape.h"
 #include "resolve/play_api.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
@@ -30,8 +27,7 @@ const QString kTitlePrefix = QStringLiteral("视频名称：");
 } // namespace
 
 void Form1::runResolution() {
-    const quint64 run = ++mRun;
-    formb().UUFlv1->StopPlay();
+    formb().stopPlayback();
 
     const QString input = Text1->Text();
     if (input.isEmpty() || input == kHint) {
@@ -44,13 +40,17 @@ void Form1::runResolution() {
             Text1->setForeColor(kGuidanceGrey);
         return;
     }
-    if (!input.contains(mConfig.pageHost)) {
+    if (!mResolver->isSiteAddress(input)) {
         filmNameSearch();
         return;
     }
+    resetForRun();
+    startRun();
+}
 
+void Form1::resetForRun() {
     List1->Clear();
-    formb().List1->Clear();
+    formb().setPlaylist({});
     Label4->setText(QStringLiteral("正在获取视频地址......"));
     Label1->show();
     Label1->setText(QString());
@@ -62,53 +62,55 @@ void Form1::runResolution() {
     Timer1->setEnabled(false);
     Timer1->setEnabled(true);
     mCounter = 0;
-
-    resolveAddress(run);
 }
 
-void Form1::resolveAddress(quint64 run) {
-    if (auto normalised = normaliseAddress(Text1->Text()))
-        Text1->setText(*normalised);
-    const QString address = Text1->Text();
+void Form1::startRun() {
+    // Only a run that really starts overtakes the one still waiting for the site.
+    if (mRun) {
+        mRun->abort();
+        mRun->deleteLater();
+    }
+    RunStart start{Text1->Text(), Text2->Text(), {}};
+    for (int i = 0; i < 5; ++i)
+        start.slotTexts[i] = slotBox(i)->Text();
+    mRun = new ResolutionRun(*mResolver, start, this);
+    connect(mRun, &ResolutionRun::addressNormalised, Text1, &TextBox::setText);
+    connect(mRun, &ResolutionRun::pageFetched, Text2, &TextBox::setText);
+    connect(mRun, &ResolutionRun::episodesFound, this, &Form1::showEpisodes);
+    connect(mRun, &ResolutionRun::titleFound, this, &Form1::showTitle);
+    connect(mRun, &ResolutionRun::answerFetched, Text2, &TextBox::setText);
+    connect(mRun, &ResolutionRun::slotFilled, this, &Form1::showSlot);
+    connect(mRun, &ResolutionRun::finished, this, &Form1::endRun);
+    mRun->start();
+}
 
-    const std::optional<QByteArray> page = Inet1->OpenUrlBytes(address);
-    if (run != mRun)
-        return; // overtaken by a newer run while waiting
-    if (page)
-        if (auto text = DecodeUtf8(*page))
-            Text2->setText(*text);
-
-    const QString pageText = Text2->Text();
-    const EpisodeLists lists = scrapeEpisodes(pageText, Text1->Text());
+void Form1::showEpisodes(const EpisodeLists& lists) {
     List1->AddItems(lists.urls);
-    formb().List1->AddItems(lists.titles);
+    formb().setPlaylist(lists.titles);
     if (lists.selected >= 0)
         List1->setListIndex(static_cast<int>(lists.selected));
-
-    if (auto title = scrapeTitle(pageText)) {
-        Label1->setText(kTitlePrefix + *title);
-        formb().Text1->setText(kTitlePrefix + *title);
-    }
-
-    queryPlayApi(run, videoId(address).value_or(QString()));
 }
 
-void Form1::queryPlayApi(quint64 run, const QString& videoId) {
-    const std::optional<qint32> t = timeValue(QDateTime::currentDateTime());
-    ScriptControl1->setLanguage(QStringLiteral("JScript"));
-    ScriptControl1->Reset();
-    ScriptControl1->AddCode(kKeyFunction);
-    const std::optional<QJSValue> key =
-        t ? ScriptControl1->Run(QStringLiteral("getKey"), {*t}) : std::nullopt;
-    if (key && key->isNumber()) {
-        const std::optional<QString> answer = Inet1->OpenUrlText(
-            playApiAddress(mConfig.apiHost, mConfig.pageHost, videoId, key->toInt()));
-        if (run != mRun)
-            return;
-        if (answer)
-            Text2->setText(*answer);
-    }
-    extractAddresses();
+void Form1::showTitle(const QString& title) {
+    Label1->setText(kTitlePrefix + title);
+    formb().setCurrentName(kTitlePrefix + title);
+}
+
+void Form1::showSlot(int slot, const QString& address) {
+    slotBox(slot)->setText(address);
+    if (slot == 0)
+        Text6->setText(QStringLiteral("1"));
+    successDisplay(slot);
+    if (slot == 0)
+        Label3->show();
+}
+
+void Form1::endRun(const RunResult& result) {
+    if (!result.resolved())
+        failureOutcome();
+    mRun->deleteLater();
+    mRun = nullptr;
+    emit resolutionEnded();
 }
 
 void Form1::hideQualityRow() {
@@ -128,25 +130,6 @@ void Form1::clearSlotsAndActions() {
 
 TextBox* Form1::slotBox(int slot) const {
     return std::array{Text3, Text4, Text5, Text7, Text8}[slot];
-}
-
-void Form1::extractAddresses() {
-    const QString answer = Text2->Text();
-    const QString tail = addressTail().value_or(QString());
-    const auto& table = qualitySlots();
-    for (int i = 0; i < 5; ++i) {
-        if (!answer.contains(table[i].gate)) {
-            if (i == 0)
-                failureOutcome();
-            return;
-        }
-        slotBox(i)->setText(fillSlot(answer, i, tail, slotBox(i)->Text()));
-        if (i == 0)
-            Text6->setText(QStringLiteral("1"));
-        successDisplay(i);
-        if (i == 0)
-            Label3->show();
-    }
 }
 
 void Form1::successDisplay(int slot) {
@@ -187,4 +170,35 @@ void Form1::filmNameSearch() {
     hideQualityRow();
     clearSlotsAndActions();
     browser.resize(toPixels(23670), toPixels(12480));
+}
+
+void Form1::requestRun(const std::optional<QString>& address,
+                       const std::optional<QString>& status) {
+    if (address)
+        Text1->setText(*address);
+    if (status)
+        Label4->setText(*status);
+    Timer2->setEnabled(true);
+}
+
+void Form1::cancelRequestedRun() {
+    Timer2->setEnabled(false);
+}
+
+int Form1::episodeCount() const {
+    return List1->ListCount();
+}
+
+int Form1::currentEpisode() const {
+    return List1->ListIndex();
+}
+
+std::optional<QString> Form1::episodeAddress(int index) const {
+    if (index < 0 || index >= List1->ListCount())
+        return std::nullopt;
+    return List1->List(index);
+}
+
+void Form1::selectEpisode(int index) {
+    List1->setListIndex(index);
 }

@@ -193,33 +193,40 @@ void Formb::showMain() {
     mMain.activateWindow();
 }
 
-std::optional<QString> Formb::episodeAddress(int index) const {
-    if (index < 0 || index >= mMain.List1->ListCount())
-        return std::nullopt;
-    return mMain.List1->List(index);
+void Formb::stopPlayback() {
+    UUFlv1->StopPlay();
+}
+
+void Formb::setPlaylist(const QStringList& titles) {
+    List1->Clear();
+    List1->AddItems(titles);
+}
+
+void Formb::setCurrentName(const QString& name) {
+    Text1->setText(name);
+}
+
+void Formb::requestEpisode(int index) {
+    mMain.requestRun(mMain.episodeAddress(index));
 }
 
 void Formb::List1_Click() {
     showMain();
-    if (const auto address = episodeAddress(List1->ListIndex()))
-        mMain.Text1->setText(*address);
-    mMain.Timer2->setEnabled(true);
+    requestEpisode(List1->ListIndex());
 }
 
 void Formb::UUFlv1_PlayEnded() {
-    const int i = mMain.List1->ListIndex();
-    const int n = mMain.List1->ListCount();
+    const int i = mMain.currentEpisode();
+    const int n = mMain.episodeCount();
     if (n == i + 1) {
-        mMain.Timer2->setEnabled(false);
+        mMain.cancelRequestedRun();
         MessageBox::show(this, QStringLiteral("列表播放完毕！"), kPrompt);
         return;
     }
     UUFlv1->setFullScreen(false);
     showMain();
-    mMain.List1->setListIndex(i + 1);
-    if (const auto address = episodeAddress(mMain.List1->ListIndex()))
-        mMain.Text1->setText(*address);
-    mMain.Timer2->setEnabled(true);
+    mMain.selectEpisode(i + 1);
+    requestEpisode(mMain.currentEpisode());
 }
 
 void Formb::findCurrentEpisode() {
@@ -241,9 +248,7 @@ void Formb::findCurrentEpisode() {
 void Formb::stepTo(int index) {
     UUFlv1->setFullScreen(false);
     List1->setListIndex(index);
-    if (const auto address = episodeAddress(List1->ListIndex()))
-        mMain.Text1->setText(*address);
-    mMain.Timer2->setEnabled(true);
+    requestEpisode(List1->ListIndex());
 }
 
 void Formb::UUFlv1_PreviousRequested() {

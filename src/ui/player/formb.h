@@ -1,8 +1,7 @@
 #pragma once
 // The player window: the player control with the series' playlist beside it, moving through the
 // episodes via the main window, inside a frame of its own that moves, resizes and hides itself.
-#include <optional>
-
+#include <QStringList>
 #include <QWidget>
 
 #include "ui/frame/window_drag.h"
@@ -40,6 +39,12 @@ public:
     void orlobutton2_Click();
     void orlobutton3_Click();
 
+    // Named calls of the main window's runs: stop the player, and the series' episode titles and
+    // the current video's name as a run finds them.
+    void stopPlayback();
+    void setPlaylist(const QStringList& titles);
+    void setCurrentName(const QString& name);
+
     QLabel* Label1;
     ListBox* List1;
     TextBox* Text1; // CurrentName: the name of the video being played
@@ -60,11 +65,12 @@ protected:
 private:
     void applyLayout(bool playlistShown);
     void showMain();
-    // The address list's item at index, or nothing when the list has none there.
-    std::optional<QString> episodeAddress(int index) const;
     // The common start of Previous and Next: stop, cut the name, find it in the playlist.
     void findCurrentEpisode();
     void stepTo(int index);
+    // Has the main window resolve the address list's entry at index (its input box as it stands
+    // when there is none).
+    void requestEpisode(int index);
 
     Form1& mMain;
     qint16 mGrip = 0;

@@ -1,0 +1,156 @@
+#include "core/resolution_run.h"
+
+#include <QDateTime>
+#include <QJSValue>
+
+#include "codec/utf8.h"
+#include "core/fetch.h"
+#include "core/fetcher.h"
+#include "core/logging.h"
+#include "core/resolver.h"
+#include "core/script_control.h"
+#include "resolve/extraction.h"
+#include "resolve/play_api.h"
+#include "resolve/text.h"
+
+ResolutionRun::ResolutionRun(Resolver& resolver, const RunStart& start, QObject* parent)
+    : QObject(parent), mResolver(resolver), mLimits(resolver.fetchLimits()),
+      mBuffer(upToNul(start.fetchBuffer)) {
+    mResult.input = upToNul(start.input);
+    for (int i = 0; i < 5; ++i)
+        mResult.slotTexts[i] = upToNul(start.slotTexts[i]);
+}
+
+ResolutionRun::~ResolutionRun() {
+    abort();
+}
+
+void ResolutionRun::abort() {
+    if (mAborted || mResult.finished)
+        return;
+    mAborted = true;
+    if (mStarted)
+        qCInfo(lcRun).noquote() << "run of" << mResult.input << "given up before its end";
+    if (mFetch)
+        mFetch->abort();
+}
+
+void ResolutionRun::start() {
+    if (mStarted || mAborted)
+        return;
+    mStarted = true;
+    mAddress = mResult.input;
+    if (const std::optional<QString> normalised = normaliseAddress(mAddress)) {
+        mAddress = *normalised;
+        mResult.address = mAddress;
+        emit addressNormalised(mAddress);
+        if (mAborted)
+            return;
+    }
+    // An address typed without its scheme still names the site's page; it stays as typed for
+    // every step but the fetch.
+    mResult.pageAddress =
+        pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
+    mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
+    connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
+}
+
+void ResolutionRun::onPage(const FetchResult& page) {
+    mFetch = nullptr;
+    if (!page.ok())
+        mResult.pageError = page.error;
+    else if (const std::optional<QString> text = DecodeUtf8(*page.body)) {
+        mBuffer = upToNul(*text);
+        mResult.pageText = mBuffer;
+        emit pageFetched(mBuffer);
+        if (mAborted)
+            return;
+    }
+
+    mResult.episodes = scrapeEpisodes(mBuffer, mAddress);
+    emit episodesFound(mResult.episodes);
+    if (mAborted)
+        return;
+    if (const std::optional<QString> title = scrapeTitle(mBuffer)) {
+        mResult.title = *title;
+        emit titleFound(*title);
+        if (mAborted)
+            return;
+    }
+    if (const std::optional<QString> id = videoId(mAddress)) {
+        mResult.videoId = *id;
+        emit videoIdFound(*id);
+        if (mAborted)
+            return;
+    }
+    queryPlayApi();
+}
+
+void ResolutionRun::queryPlayApi() {
+    const std::optional<qint32> t = timeValue(QDateTime::currentDateTime());
+    ScriptControl& script = mResolver.script();
+    script.setLanguage(QStringLiteral("JScript"));
+    script.Reset();
+    script.AddCode(kKeyFunction);
+    const std::optional<QJSValue> key =
+        t ? script.Run(QStringLiteral("getKey"), {*t}) : std::nullopt;
+    if (!key || !key->isNumber()) {
+        extractAddresses(); // the buffer still holds the page
+        return;
+    }
+    mResult.key = key->toInt();
+    const SiteConfig& config = mResolver.config();
+    mFetch =
+        mResolver.fetcher().get(playApiAddress(config.apiHost, config.pageHost,
+                                               mResult.videoId.value_or(QString()), *mResult.key),
+                                mLimits);
+    connect(mFetch, &Fetch::finished, this, &ResolutionRun::onAnswer);
+}
+
+void ResolutionRun::onAnswer(const FetchResult& answer) {
+    mFetch = nullptr;
+    if (answer.ok()) {
+        mBuffer = upToNul(QString::fromUtf8(*answer.body));
+        mResult.answer = mBuffer;
+        emit answerFetched(mBuffer);
+        if (mAborted)
+            return;
+    } else {
+        mResult.answerError = answer.error;
+    }
+    extractAddresses();
+}
+
+void ResolutionRun::extractAddresses() {
+    const QString answer = mBuffer;
+    const QString tail = addressTail().value_or(QString());
+    const auto& table = qualitySlots();
+    for (int i = 0; i < 5; ++i) {
+        if (!answer.contains(table[i].gate)) {
+            if (i > 0)
+                finish(RunFailure::None);
+            else if (!mResult.key)
+                finish(RunFailure::Key);
+            else if (mResult.answerError)
+                finish(RunFailure::AnswerFetch);
+            else
+                finish(RunFailure::NoFirstQuality);
+            return;
+        }
+        mResult.slotTexts[i] = fillSlot(answer, i, tail, mResult.slotTexts[i]);
+        mResult.filled = i + 1;
+        emit slotFilled(i, mResult.slotTexts[i]);
+        if (mAborted)
+            return;
+    }
+    finish(RunFailure::None);
+}
+
+void ResolutionRun::finish(RunFailure failure) {
+    mResult.failure = failure;
+    mResult.finished = true;
+    if (failure != RunFailure::None)
+        qCInfo(lcRun).noquote() << "run of" << mResult.input
+                                << "found no addresses:" << mResult.describeFailure();
+    emit finished(mResult);
+}

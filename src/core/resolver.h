@@ -1,0 +1,37 @@
+#pragma once
+// What every run shares and what outlives a run: the site's hosts, the fetcher and the script
+// engine. A window, the command line or a series exporter each make one and start runs on it;
+// several runs may be in flight on one resolver at once.
+#include <QObject>
+
+#include "core/fetch_limits.h"
+#include "core/site_config.h"
+
+class Fetcher;
+class ScriptControl;
+
+class Resolver final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Resolver)
+public:
+    explicit Resolver(const SiteConfig& config, QObject* parent = nullptr);
+    ~Resolver() override;
+
+    const SiteConfig& config() const { return mConfig; }
+    Fetcher& fetcher() { return *mFetcher; }
+    ScriptControl& script() { return *mScript; }
+
+    // The limits of every fetch of the runs made from now on (a run may set its own).
+    const FetchLimits& fetchLimits() const { return mLimits; }
+    void setFetchLimits(const FetchLimits& limits) { mLimits = limits; }
+    void setFetchTimeoutMs(int ms) { mLimits.timeoutMs = ms; }
+
+    // Whether the request names the site's pages; anything else is a film name to search for.
+    bool isSiteAddress(const QString& input) const;
+
+private:
+    SiteConfig mConfig;
+    FetchLimits mLimits;
+    Fetcher* mFetcher;
+    ScriptControl* mScript;
+};

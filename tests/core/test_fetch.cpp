@@ -1,0 +1,160 @@
+// The asynchronous fetch against the loopback site, in a program without any window: each way a
+// fetch can fail, aborting, servers that break HTTP, and the log lines of failures.
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include "core/fetch.h"
+#include "core/fetcher.h"
+#include "core/logging.h"
+#include "site/loopback_site.h"
+#include "support/event_wait.h"
+
+namespace {
+
+// The outcome of one fetch, waited for here (the fetch itself never waits).
+FetchResult fetchNow(Fetcher& fetcher, const QString& url, const FetchLimits& limits = {}) {
+    std::optional<FetchResult> result;
+    QObject::connect(fetcher.get(url, limits), &Fetch::finished, &fetcher,
+                     [&](const FetchResult& r) { result = r; });
+    EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, limits.timeoutMs + 30000));
+    return result.value_or(FetchResult{});
+}
+
+class FetchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(site.start()); }
+    QString url(const QString& target) const {
+        return QStringLiteral("http://") + site.authority() + target;
+    }
+
+    // Declared first, so that a manager still stuck on a bad site goes after that site closed.
+    Fetcher fetcher;
+    LoopbackSite site;
+};
+
+TEST_F(FetchTest, EachWayAFetchEnds) {
+    using K = FetchError::Kind;
+    struct Case {
+        const char* what;
+        QString target;
+        std::optional<K> failure; // nothing: a body
+        int status = 0;
+        FetchLimits limits = {};
+    };
+    FetchLimits smallCap;
+    smallCap.maxBody = 1000;
+    FetchLimits short_;
+    short_.timeoutMs = 500;
+    const Case cases[] = {
+        {"a page", url(QStringLiteral("/ptv/vplay/1001.html")), {}},
+        {"one redirect", url(QStringLiteral("/ptv/vplay/4010.html")), {}},
+        {"HTTP 500 with a full page", url(QStringLiteral("/ptv/vplay/4008.html")), K::HttpStatus,
+         500},
+        {"HTTP 404", url(QStringLiteral("/nothing")), K::HttpStatus, 404},
+        {"redirect loop", url(QStringLiteral("/ptv/vplay/4009.html")), K::Redirects, 302},
+        {"over the cap", url(QStringLiteral("/big?bytes=2000")), K::TooLarge, 0, smallCap},
+        {"connection reset", url(QStringLiteral("/ptv/vplay/4006.html")), K::Network, 200},
+        {"never answers", url(QStringLiteral("/ptv/vplay/1004.html")), K::Timeout, 0, short_},
+        {"refused", QStringLiteral("http://127.0.0.1:1/"), K::Network},
+        {"not an address", QStringLiteral("页面"), K::BadAddress},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FetchResult r = fetchNow(fetcher, c.target, c.limits);
+        EXPECT_EQ(r.url, c.target);
+        if (!c.failure) {
+            ASSERT_TRUE(r.ok());
+            EXPECT_TRUE(r.body->contains("<title>示例电影第1集_乐视网视频</title>"));
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error.kind, *c.failure) << r.error.describe().toStdString();
+        EXPECT_EQ(r.error.httpStatus, c.status);
+    }
+}
+
+TEST_F(FetchTest, AbortingClosesTheConnectionAndEndsWithoutASignal) {
+    QPointer<Fetch> fetch = fetcher.get(url(QStringLiteral("/ptv/vplay/1041.html")));
+    int finished = 0;
+    QObject::connect(fetch, &Fetch::finished, &fetcher, [&] { ++finished; });
+    ASSERT_TRUE(waitUntil([&] { return !site.requests().isEmpty(); }));
+    fetch->abort();
+    ASSERT_TRUE(waitUntil([&] { return !site.abandoned().isEmpty(); }));
+    EXPECT_EQ(site.abandoned(), QStringList{QStringLiteral("/ptv/vplay/1041.html")});
+    EXPECT_TRUE(waitUntil([&] { return fetch.isNull(); })); // it went by itself
+    EXPECT_EQ(finished, 0);
+}
+
+// A server that never ends its head keeps the network thread reading it; the next fetch, to
+// another server, must still get its answer. Once the bad server is gone, so is the manager
+// given up on it.
+TEST_F(FetchTest, ABadServerNeverStallsLaterFetches) {
+    FetchLimits limit;
+    limit.timeoutMs = 500;
+    std::vector<std::unique_ptr<LoopbackSite>> badSites;
+    for (const char* kind : {"endless-head", "endless-status", "endless-chunk", "cookies"}) {
+        SCOPED_TRACE(kind);
+        auto& bad = badSites.emplace_back(std::make_unique<LoopbackSite>());
+        ASSERT_TRUE(bad->start());
+        const FetchResult stuck = fetchNow(
+            fetcher, QStringLiteral("http://%1/bad/%2").arg(bad->authority(), QLatin1String(kind)),
+            limit);
+        EXPECT_FALSE(stuck.ok());
+        const FetchResult good = fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/1001.html")));
+        EXPECT_TRUE(good.ok()) << good.error.describe().toStdString();
+    }
+    EXPECT_EQ(fetcher.retiredManagers(), 4);
+    badSites.clear();
+    // The given-up threads work through what they had read before they answer again.
+    EXPECT_TRUE(waitUntil([&] { return fetcher.retiredManagers() == 0; }, 120000));
+}
+
+// A body that cannot be inflated makes the reply report an error and then, with its read buffer
+// full, never finish: the error must end the fetch.
+TEST_F(FetchTest, ABodyThatFailsToDecompressEndsTheFetchAtTheError) {
+    FetchLimits patient;
+    patient.timeoutMs = 25000;
+    for (const char* kind : {"gzip-bomb", "broken-gzip"}) {
+        SCOPED_TRACE(kind);
+        const FetchResult r =
+            fetchNow(fetcher, url(QStringLiteral("/bad/") + QLatin1String(kind)), patient);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error.kind, FetchError::Kind::Network) << r.error.describe().toStdString();
+        EXPECT_TRUE(r.error.detail.contains(QStringLiteral("ecompress")))
+            << r.error.detail.toStdString();
+    }
+}
+
+QStringList* gLines = nullptr;
+void recordLine(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (gLines && QByteArray(context.category) == "tamsel.fetch")
+        gLines->append(message);
+}
+
+TEST_F(FetchTest, FailuresAreLoggedOneLineEachOnlyWhenAskedFor) {
+    EXPECT_FALSE(lcFetch().isInfoEnabled());
+    QStringList lines;
+    gLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(recordLine);
+    fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/4008.html")));
+    EXPECT_TRUE(lines.isEmpty());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("tamsel.fetch.info=true"));
+    fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/4008.html")));
+    fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/4009.html")));
+    fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/1001.html")));
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    gLines = nullptr;
+
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("4008.html failed: HTTP status 500")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("4009.html failed: redirect loop")));
+}
+
+} // namespace
