@@ -341,6 +341,7 @@ TEST_F(Form2Test, WindowsForNewWindowRequestsGoWhenClosedAndWithTheMainWindow) {
     ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
     QPointer<Form2> popup = browser().popups()[0];
     ASSERT_TRUE(waitUntil([&] { return form->Text1->Text() == page(2001); }, 20000));
+    ASSERT_TRUE(resolved()); // the parse control is the user's again
     popup->show();
     popup->close();
     EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }, 5000));
