@@ -52,7 +52,7 @@ Fetch* Fetcher::get(const QString& url, const FetchLimits& limits) {
 void Fetcher::retire(QNetworkAccessManager* manager) {
     if (manager != mManager)
         return; // given up already
-    qCInfo(lcFetch) << "a fetch hit its time limit: later fetches use a fresh network manager";
+    qCDebug(lcFetch) << "a fetch hit its time limit: later fetches use a fresh network manager";
     mManager = makeManager();
     mRetired.push_back({manager});
     QNetworkRequest request{QUrl(kCanaryAddress)};
