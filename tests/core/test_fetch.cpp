@@ -13,6 +13,7 @@
 #include "core/logging.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -130,28 +131,13 @@ TEST_F(FetchTest, ABodyThatFailsToDecompressEndsTheFetchAtTheError) {
     }
 }
 
-QStringList* gLines = nullptr;
-void recordLine(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    if (gLines && QByteArray(context.category) == "tamsel.fetch")
-        gLines->append(message);
-}
-
 TEST_F(FetchTest, FailuresAreLoggedOneLineEachOnlyWhenAskedFor) {
-    EXPECT_FALSE(lcFetch().isInfoEnabled());
-    QStringList lines;
-    gLines = &lines;
-    const QtMessageHandler previous = qInstallMessageHandler(recordLine);
-    fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/4008.html")));
-    EXPECT_TRUE(lines.isEmpty());
-
-    QLoggingCategory::setFilterRules(QStringLiteral("tamsel.fetch.info=true"));
+    EXPECT_FALSE(lcFetch().isInfoEnabled()); // quiet by default
+    LogCapture log(QStringLiteral("tamsel.fetch"));
     fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/4008.html")));
     fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/4009.html")));
     fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/1001.html")));
-    QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(previous);
-    gLines = nullptr;
-
+    const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("4008.html failed: HTTP status 500")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("4009.html failed: redirect loop")));

@@ -13,6 +13,7 @@
 #include "core/resolver.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
+#include "support/log_capture.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -164,6 +165,21 @@ TEST_F(CoreRun, AbortingClosesItsConnectionAndNothingMoreComes) {
     pump(200);
     EXPECT_EQ(seen, QStringList{QStringLiteral("address")});
     EXPECT_FALSE(run->result().finished);
+}
+
+// Quiet unless asked: then one line for a run that found nothing, and one for a run given up.
+TEST_F(CoreRun, TheLogSaysWhyARunEndedWithoutAddresses) {
+    LogCapture log(QStringLiteral("tamsel.run"));
+    resolve(page(QStringLiteral("1001")));
+    resolve(page(QStringLiteral("1003")));
+    ResolutionRun* given = makeRun(page(QStringLiteral("1041")));
+    given->start();
+    given->abort();
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("1003.html found no addresses: the answer offers "
+                                                 "no first quality")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("1041.html given up before its end")));
 }
 
 // An episode address can carry query syntax in its video id; the play-API query gets it
