@@ -82,6 +82,18 @@ void Fetch::onFinished() {
         fail({FetchError::Kind::HttpStatus, status, {}});
         return;
     }
+    // A connection reset in the body can end the reply without an error; a body shorter than
+    // announced is no complete body. (An encoded body's length is that of its coded form.)
+    const QVariant announced = mReply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = mReply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (announced.isValid() && (encoding.isEmpty() || encoding == "identity") &&
+        mBody.size() < announced.toLongLong()) {
+        fail({FetchError::Kind::Network, status,
+              QStringLiteral("the body ended after %1 of %2 bytes")
+                  .arg(mBody.size())
+                  .arg(announced.toLongLong())});
+        return;
+    }
     mResult.body = std::move(mBody);
     end();
     emit finished(mResult);
