@@ -34,13 +34,6 @@ protected:
                QStringLiteral("%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7"
                               "%26tag%3Dletv%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D");
     }
-    QStringList apiRequests() const {
-        QStringList api;
-        for (const QString& r : site.requests())
-            if (r.startsWith(QStringLiteral("/mms/")))
-                api << r;
-        return api;
-    }
 
     // A run made here, with every signal it sends recorded in `seen`.
     ResolutionRun* makeRun(const QString& input, Resolver* on = nullptr) {
@@ -93,8 +86,8 @@ TEST_F(CoreRun, FiveQualitiesASeriesAndAHangingPageWithoutAnyWindow) {
                                    "slot4 finished")
                         .split(u' '));
     // A decimal id goes into the query as it stands.
-    ASSERT_EQ(apiRequests().size(), 1);
-    EXPECT_TRUE(apiRequests()[0].startsWith(QStringLiteral(
+    ASSERT_EQ(site.apiRequests().size(), 1);
+    EXPECT_TRUE(site.apiRequests()[0].startsWith(QStringLiteral(
         "/mms/out/video/play?id=1001&platid=1&splatid=101&format=1&nextvid=1001&tkey=")));
 
     const RunResult series = resolve(page(QStringLiteral("2002")));
@@ -187,8 +180,8 @@ TEST_F(CoreRun, TheLogSaysWhyARunEndedWithoutAddresses) {
 TEST_F(CoreRun, TheVideoIdGoesIntoThePlayQueryAsOneValue) {
     const QString id = QStringLiteral("1001&platid=9&nextvid=7#x");
     resolve(QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id));
-    ASSERT_EQ(apiRequests().size(), 1);
-    const QString target = apiRequests()[0];
+    ASSERT_EQ(site.apiRequests().size(), 1);
+    const QString target = site.apiRequests()[0];
     const QUrlQuery query(target.mid(target.indexOf(u'?') + 1));
     QStringList keys;
     for (const auto& [key, value] : query.queryItems())

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/loopback_site.h"
+#include "support/background_match.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
 #include "ui/main/form1.h"
@@ -65,21 +65,9 @@ TEST_F(HiDpi, TheWindowShowsTheSharpArtwork) {
     // Wherever no control lies, among them the banner with its text, each device pixel is the
     // one of the picture drawn at twice the pixels.
     const QImage sharp = rgb(QStringLiteral(":/form1_background@2x.jpg"));
-    QRegion controls;
-    for (const QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible())
-            controls += QRect(w->geometry().topLeft() * 2, w->geometry().size() * 2);
-    int background = 0, differing = 0;
-    for (int y = 0; y < shot.height(); y += 5) {
-        for (int x = 0; x < shot.width(); x += 5) {
-            if (controls.contains(QPoint(x, y)))
-                continue;
-            ++background;
-            differing += shot.pixel(x, y) != sharp.pixel(x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(background, 40000);
-    EXPECT_EQ(differing, 0);
+    const BackgroundMatch match = matchBackground(shot, sharp, *form, 2, 5);
+    EXPECT_GT(match.sampled, 40000);
+    EXPECT_EQ(match.differing, 0);
     // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
     const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
     if (!dir.isEmpty())

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegion>
 #include <QSet>
 #include <QTest>
 
@@ -25,6 +24,7 @@
 #include "platform/timer.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
+#include "support/background_match.h"
 #include "support/event_wait.h"
 #include "support/handoff_recorder.h"
 #include "support/qt_printers.h"
@@ -218,21 +218,9 @@ TEST_F(MainWindow, LooksRightAfterASuccessfulRun) {
     const QImage artwork =
         QImage(QStringLiteral(":/form1_background.jpg")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(artwork.size(), shot.size());
-    QRegion controls;
-    for (const QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible())
-            controls += w->geometry();
-    int background = 0, differing = 0;
-    for (int y = 0; y < shot.height(); y += 7) {
-        for (int x = 0; x < shot.width(); x += 7) {
-            if (controls.contains(QPoint(x, y)))
-                continue;
-            ++background;
-            differing += shot.pixel(x, y) != artwork.pixel(x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(background, 3000);
-    EXPECT_EQ(differing, 0);
+    const BackgroundMatch match = matchBackground(shot, artwork, *form, 1, 7);
+    EXPECT_GT(match.sampled, 3000);
+    EXPECT_EQ(match.differing, 0);
 
     // What the run shows stands where the layout puts it, in its own colours.
     const auto near = [](QRgb p, QColor c) {

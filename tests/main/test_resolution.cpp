@@ -71,13 +71,6 @@ protected:
             shown << o->isVisibleTo(form.get());
         return shown;
     }
-    QStringList apiRequests() const {
-        QStringList api;
-        for (const QString& r : site.requests())
-            if (r.startsWith(QStringLiteral("/mms/")))
-                api << r;
-        return api;
-    }
     QString streamAddress(const char* vid, const char* quality) const {
         return QStringLiteral("http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901")
                    .arg(site.authority(), QLatin1String(vid), QLatin1String(quality)) +
@@ -109,7 +102,7 @@ TEST_F(Resolution, AllFiveQualities) {
     EXPECT_TRUE(boxes.empty());
 
     // The play API saw exactly the address the run composed, with a key it accepted.
-    const QStringList api = apiRequests();
+    const QStringList api = site.apiRequests();
     ASSERT_EQ(api.size(), 1);
     const QString prefix = QStringLiteral(
         "/mms/out/video/play?id=1001&platid=1&splatid=101&format=1&nextvid=1001&tkey=");
@@ -259,7 +252,7 @@ TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
     EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
     EXPECT_EQ(form->List1->ListCount(), 1);
     EXPECT_EQ(form->Text3->Text(), streamAddress("1001", "350"));
-    const QStringList api = apiRequests();
+    const QStringList api = site.apiRequests();
     ASSERT_EQ(api.size(), 1);
     EXPECT_TRUE(api[0].contains(QStringLiteral("id=1001&")));
 }
@@ -291,7 +284,7 @@ TEST_F(Resolution, ThreeEntersOnHangingPagesThenAGoodAddress) {
     EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
     EXPECT_EQ(form->Text3->Text(), streamAddress("1001", "350"));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
-    EXPECT_EQ(apiRequests().size(), 1);
+    EXPECT_EQ(site.apiRequests().size(), 1);
     ASSERT_TRUE(waitUntil([&] { return site.abandoned().size() == 3; }));
     EXPECT_EQ(site.abandoned(), hanging);
     // No run of the three is left anywhere, waiting or not.
@@ -350,7 +343,7 @@ TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
     QTest::qWait(800);
     EXPECT_FALSE(enabledDuringRun);
     EXPECT_FALSE(form->Timer2->Enabled());
-    EXPECT_EQ(apiRequests().size(), 1);
+    EXPECT_EQ(site.apiRequests().size(), 1);
     EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
 }
 

@@ -47,6 +47,14 @@ QStringList LoopbackSite::requests() const {
     return mServer->requests();
 }
 
+QStringList LoopbackSite::apiRequests() const {
+    QStringList api;
+    for (const QString& r : requests())
+        if (r.startsWith(QStringLiteral("/mms/")))
+            api << r;
+    return api;
+}
+
 QStringList LoopbackSite::abandoned() const {
     return mServer->abandoned();
 }

@@ -90,6 +90,8 @@ public:
     void setClipDirectory(const QString& dir);
     // The request targets (path and query as received) in arrival order; thread-safe.
     QStringList requests() const;
+    // The play-API requests among them.
+    QStringList apiRequests() const;
     // The request targets whose connection the client closed before the answer was out, in the
     // order the site noticed; thread-safe. Cleared with the requests.
     QStringList abandoned() const;
