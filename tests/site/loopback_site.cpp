@@ -43,6 +43,10 @@ void LoopbackSite::setClipDirectory(const QString& dir) {
     mServer->setClipDirectory(dir);
 }
 
+void LoopbackSite::setDelayMs(int ms) {
+    mServer->setDelayMs(ms);
+}
+
 QStringList LoopbackSite::requests() const {
     return mServer->requests();
 }

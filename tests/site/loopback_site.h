@@ -41,6 +41,11 @@
 // 5001..5004: pages like "other"; the play API puts a hostile text where the 350 address goes:
 // a file: address, a javascript: address, one starting with "--", one full of shell syntax.
 //
+// Series for the whole-series export and its benchmark (play API like 1001):
+// | 7001..7003 | "缺集剧集第k集"; each the same records 7001, 7002, 7003; 7002's page answers  |
+// |            | HTTP 500 with a short plain-text body                                       |
+// | 7201..7400 | "基准剧集第k集" (k = 1..200); each the same 200 records 7201..7400           |
+//
 // Play API, GET /mms/out/video/play?id=<vid>&…&tkey=<key>&…: a tkey that is not siteKey(t) for
 // some t within ±120 s of siteTimeValue(now) gets {"statuscode":"1002","message":"tkey error"}.
 // Otherwise {"statuscode":"1001","dispatch":{"350":["<A>","350"],"1000":["<A>","16"],
@@ -88,6 +93,9 @@ public:
     quint16 port() const;
     QString authority() const; // "127.0.0.1:<port>"
     void setClipDirectory(const QString& dir);
+    // Holds every answer ms milliseconds after its request arrived (a network round trip);
+    // 0, the default, answers at once. Applies to requests that arrive afterwards.
+    void setDelayMs(int ms);
     // The request targets (path and query as received) in arrival order; thread-safe.
     QStringList requests() const;
     // The play-API requests among them.

@@ -23,9 +23,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption logOption(
         QStringLiteral("log"), QStringLiteral("File that gets every request target, one a line."),
         QStringLiteral("FILE"));
+    const QCommandLineOption delayOption(
+        QStringLiteral("delay-ms"),
+        QStringLiteral("Hold every answer this many milliseconds, like a network round trip."),
+        QStringLiteral("MS"), QStringLiteral("0"));
     parser.addOption(portOption);
     parser.addOption(clipsOption);
     parser.addOption(logOption);
+    parser.addOption(delayOption);
     parser.process(app);
 
     bool ok = false;
@@ -34,7 +39,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamsel-site: invalid port\n");
         return 2;
     }
+    const int delayMs = parser.value(delayOption).toInt(&ok);
+    if (!ok || delayMs < 0) {
+        std::fprintf(stderr, "tamsel-site: invalid delay\n");
+        return 2;
+    }
     LoopbackSite site;
+    site.setDelayMs(delayMs);
     if (parser.isSet(clipsOption))
         site.setClipDirectory(parser.value(clipsOption));
     if (!site.start(static_cast<quint16>(port))) {

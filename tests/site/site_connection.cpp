@@ -50,8 +50,9 @@ std::optional<SiteRequest> parseHead(const QByteArray& head) {
 }
 } // namespace
 
-SiteConnection::SiteConnection(QTcpSocket* socket, Responder responder, QObject* parent)
-    : QObject(parent), mSocket(socket), mResponder(std::move(responder)) {
+SiteConnection::SiteConnection(QTcpSocket* socket, Responder responder, int delayMs,
+                               QObject* parent)
+    : QObject(parent), mSocket(socket), mResponder(std::move(responder)), mDelayMs(delayMs) {
     mSocket->setParent(this);
     mDrip.setInterval(1000);
     connect(&mDrip, &QTimer::timeout, this, &SiteConnection::dripOne);
@@ -74,9 +75,14 @@ void SiteConnection::readHead() {
     const auto request = end < 0 ? std::nullopt : parseHead(mHead.left(end));
     mHead.clear();
     mTarget = request ? request->target : QByteArray();
-    respond(request ? mResponder(*request)
-                    : SiteResponse::bytes(400, QByteArrayLiteral("text/plain; charset=utf-8"),
-                                          QByteArrayLiteral("bad request\n")));
+    const SiteResponse response =
+        request ? mResponder(*request)
+                : SiteResponse::bytes(400, QByteArrayLiteral("text/plain; charset=utf-8"),
+                                      QByteArrayLiteral("bad request\n"));
+    if (mDelayMs > 0) // a client that gives up meanwhile closes the socket, and this timer dies
+        QTimer::singleShot(mDelayMs, this, [this, response] { respond(response); });
+    else
+        respond(response);
 }
 
 void SiteConnection::respond(const SiteResponse& response) {

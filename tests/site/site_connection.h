@@ -16,8 +16,9 @@ class SiteConnection final : public QObject {
 public:
     using Responder = std::function<SiteResponse(const SiteRequest&)>;
 
-    // Takes over the socket; the connection deletes itself once the socket is closed.
-    SiteConnection(QTcpSocket* socket, Responder responder, QObject* parent);
+    // Takes over the socket; the connection deletes itself once the socket is closed. The
+    // answer goes out delayMs after the request head is complete.
+    SiteConnection(QTcpSocket* socket, Responder responder, int delayMs, QObject* parent);
 
 signals:
     // The client closed the connection before the whole answer was out.
@@ -33,6 +34,7 @@ private:
 
     QTcpSocket* mSocket;
     Responder mResponder;
+    int mDelayMs;
     QByteArray mHead;
     QByteArray mTarget; // of the request being answered
     bool mResponded = false;

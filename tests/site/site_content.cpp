@@ -54,9 +54,37 @@ QString markupTitle(qint64 id) {
     }
 }
 
+// Series for the whole-series export and its benchmark, kept together so that other rows of
+// the table merge without touching these: 7001..7003 (7002's page fails) and 7201..7400.
+constexpr qint64 kGappedSeries = 7001;
+constexpr qint64 kGappedSeriesFailing = 7002;
+constexpr int kGappedSeriesCount = 3;
+constexpr qint64 kLongSeries = 7201;
+constexpr int kLongSeriesCount = 200;
+
+struct ExportSeries {
+    qint64 first;
+    int count;
+    QString name;
+};
+
+std::optional<ExportSeries> exportSeriesOf(qint64 id) {
+    if (id >= kGappedSeries && id < kGappedSeries + kGappedSeriesCount)
+        return ExportSeries{kGappedSeries, kGappedSeriesCount, u"缺集剧集"_s};
+    if (id >= kLongSeries && id < kLongSeries + kLongSeriesCount)
+        return ExportSeries{kLongSeries, kLongSeriesCount, u"基准剧集"_s};
+    return std::nullopt;
+}
+
+QString exportSeriesTitle(const ExportSeries& series, qint64 id) {
+    return u"%1第%2集"_s.arg(series.name).arg(id - series.first + 1);
+}
+
 QString filmTitle(qint64 id) {
     if (const QString markup = markupTitle(id); !markup.isEmpty())
         return markup;
+    if (const auto series = exportSeriesOf(id))
+        return exportSeriesTitle(*series, id);
     if (id == 1001)
         return u"示例电影第1集"_s;
     if (id == 1005)
@@ -69,6 +97,12 @@ QString filmTitle(qint64 id) {
 }
 
 QList<Episode> episodesOf(qint64 id) {
+    if (const auto series = exportSeriesOf(id)) {
+        QList<Episode> list;
+        for (qint64 vid = series->first; vid < series->first + series->count; ++vid)
+            list.append({vid, exportSeriesTitle(*series, vid)});
+        return list;
+    }
     if (id >= 2001 && id <= 2003)
         return {{2001, filmTitle(2001)}, {2002, filmTitle(2002)}, {2003, filmTitle(2003)}};
     if (id == 3000 || id == 3001) {
@@ -364,6 +398,8 @@ SiteResponse SiteContent::videoPage(qint64 id) {
     }
     case 4008:
         return SiteResponse::bytes(500, kHtml, page(id));
+    case kGappedSeriesFailing:
+        return SiteResponse::bytes(500, kPlain, QByteArrayLiteral("internal error\n"));
     case 4009:
     case 4010: {
         const QByteArray target = videoAddress(id == 4009 ? 4009 : 1001);

@@ -55,10 +55,20 @@ void SiteServer::setClipDirectory(const QString& dir) {
     mClipDirectory = dir;
 }
 
+void SiteServer::setDelayMs(int ms) {
+    QMutexLocker lock(&mMutex);
+    mDelayMs = qMax(0, ms);
+}
+
 void SiteServer::acceptPending() {
+    int delayMs = 0;
+    {
+        QMutexLocker lock(&mMutex);
+        delayMs = mDelayMs;
+    }
     while (QTcpSocket* socket = mListener->nextPendingConnection()) {
         auto* connection = new SiteConnection(
-            socket, [this](const SiteRequest& request) { return respond(request); },
+            socket, [this](const SiteRequest& request) { return respond(request); }, delayMs,
             mListener.get());
         connect(connection, &SiteConnection::abandoned, this, [this](const QByteArray& target) {
             QMutexLocker lock(&mMutex);

@@ -29,6 +29,7 @@ public:
     void clearRequests();
     QStringList abandoned() const;
     void setClipDirectory(const QString& dir);
+    void setDelayMs(int ms);
 
 private:
     void acceptPending();
@@ -37,8 +38,9 @@ private:
     std::unique_ptr<QTcpServer> mListener; // parent of every open connection
     std::unique_ptr<SiteContent> mContent;
     quint16 mPort = 0;
-    mutable QMutex mMutex; // guards the three fields below
+    mutable QMutex mMutex; // guards the four fields below
     QStringList mRequests;
     QStringList mAbandoned;
     QString mClipDirectory;
+    int mDelayMs = 0;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJSEngine>
@@ -120,6 +121,11 @@ TEST_F(SiteTest, PagesYieldTheirTitleAndEpisodesUnderTheClientsCuts) {
          u"示例剧集第2集"_s,
          {2001, 2002, 2003},
          {u"示例剧集第1集"_s, u"示例剧集第2集"_s, u"示例剧集第3集"_s}},
+        {7003,
+         u"缺集剧集第3集"_s,
+         {7001, 7002, 7003},
+         {u"缺集剧集第1集"_s, u"缺集剧集第2集"_s, u"缺集剧集第3集"_s}},
+        {7201, u"基准剧集第1集"_s, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -147,9 +153,37 @@ TEST_F(SiteTest, PagesYieldTheirTitleAndEpisodesUnderTheClientsCuts) {
         QStringList expectedUrls;
         for (const int vid : c.vids)
             expectedUrls << url(u"/ptv/vplay/%1.html"_s.arg(vid));
+        if (c.id == 7201) { // the benchmark's 200 episodes, 7201..7400
+            ASSERT_EQ(urls.size(), 200);
+            ASSERT_EQ(titles.size(), 200);
+            EXPECT_EQ(urls.last(), url(u"/ptv/vplay/7400.html"_s));
+            EXPECT_EQ(titles.last(), u"基准剧集第200集"_s);
+            continue;
+        }
         EXPECT_EQ(urls, expectedUrls);
         EXPECT_EQ(titles, c.titles);
     }
+}
+
+TEST_F(SiteTest, TheGappedSeriesFailsOnlyItsMiddlePage) {
+    const int expected[][2] = {{7001, 200}, {7002, 500}, {7003, 200}, {7400, 200}};
+    for (const auto& [id, status] : expected)
+        EXPECT_EQ(get(url(u"/ptv/vplay/%1.html"_s.arg(id))).status, status) << id;
+}
+
+TEST_F(SiteTest, ADelayHoldsEveryAnswerAtLeastThatLong) {
+    // Only a lower bound: the hold is what the benchmark's figures rest on.
+    constexpr int kDelayMs = 300;
+    mSite.setDelayMs(kDelayMs);
+    for (const QString& target : {u"/ptv/vplay/1001.html"_s, u"/nothing-here"_s}) {
+        QElapsedTimer clock;
+        clock.start();
+        const Reply reply = get(url(target));
+        EXPECT_GE(clock.elapsed(), kDelayMs) << target.toStdString();
+        EXPECT_NE(reply.status, 0) << target.toStdString();
+    }
+    mSite.setDelayMs(0);
+    EXPECT_EQ(get(url(u"/ptv/vplay/1001.html"_s)).status, 200);
 }
 
 TEST_F(SiteTest, PlayApiChecksTheKeyAndLaysOutEveryQualityForTheClientsCuts) {
