@@ -1,0 +1,44 @@
+#pragma once
+// The files a whole-series export writes: an M3U playlist, an aria2 input file, a list of
+// Thunder links or plain addresses, made from the episodes' titles and stream addresses, and
+// written so that an interrupted export leaves no half file.
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// One episode as an export lists it.
+struct ExportEntry {
+    QString title;   // shown by a player, and the download's file name
+    QString address; // the stream address of the chosen quality
+};
+
+enum class ExportFormat {
+    M3u,     // #EXTM3U, then "#EXTINF:-1,<title>" and the address for each episode
+    Aria2,   // the address, then an indented "out=<file name>" line
+    Thunder, // one thunder:// link a line
+    List,    // one address a line
+};
+
+// "thunder://" + Base64 of "AA" + address + "ZZ" over the ANSI code page; nothing when the
+// address is too long for the link.
+std::optional<QString> thunderLink(const QString& address);
+
+// A file name made of the title that every common file system takes, with the suffix of the
+// address's path (".mp4" when it has none); fallback stands in for a title that leaves nothing.
+QString safeFileName(const QString& title, const QString& address, const QString& fallback);
+
+struct ExportText {
+    QByteArray bytes;          // UTF-8, one line ending "\n" each
+    QList<qsizetype> unlisted; // entries the format cannot carry (too long for a Thunder link)
+};
+
+// The file's content for the entries, in their order. Control characters and blanks in an
+// address are percent-encoded, and a leading "#" too, so an address is always one line of its
+// own that no reader takes for a comment or an option.
+ExportText exportText(ExportFormat format, const QList<ExportEntry>& entries);
+
+// Writes bytes to path through a temporary file that replaces path only when complete;
+// nothing on success, otherwise why not.
+std::optional<QString> writeExportFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,123 @@
+// The export formats of a whole series as pure functions: each format's file for the
+// three-episode series (the fixtures), the file names aria2 gets, addresses that could break a
+// line, and writing through a temporary file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/series_export.h"
+#include "support/qt_printers.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+const QString kTail = u"%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7%26tag%3Dletv"
+                      "%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D"_s;
+
+QByteArray fixture(const QString& name) {
+    QFile file(qEnvironmentVariable("TAMSEL_TEST_DATA") + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing fixture)");
+}
+
+// The 高清 addresses of episodes 2001..2003, as a site at 127.0.0.1:18480 gives them.
+QList<ExportEntry> threeEpisodes() {
+    QList<ExportEntry> entries;
+    for (int k = 1; k <= 3; ++k)
+        entries.append(
+            {u"示例剧集第%1集"_s.arg(k),
+             u"http://127.0.0.1:18480/clip/%1_1000.mp4?a=1&tss=0&cvid=12345678901"_s.arg(2000 + k) +
+                 kTail});
+    return entries;
+}
+
+TEST(SeriesExport, EachFormatOfTheThreeEpisodeSeriesIsItsFixture) {
+    const std::pair<ExportFormat, QString> cases[] = {
+        {ExportFormat::M3u, u"three_episode_series.m3u"_s},
+        {ExportFormat::Aria2, u"three_episode_series.aria2.txt"_s},
+        {ExportFormat::Thunder, u"three_episode_series.thunder.txt"_s},
+        {ExportFormat::List, u"three_episode_series.list.txt"_s},
+    };
+    for (const auto& [format, name] : cases) {
+        const ExportText text = exportText(format, threeEpisodes());
+        EXPECT_EQ(text.bytes, fixture(name)) << name.toStdString();
+        EXPECT_TRUE(text.unlisted.isEmpty());
+    }
+}
+
+TEST(SeriesExport, ThunderLinkIsBase64OfTheAnsiBytesBetweenAaAndZz) {
+    EXPECT_EQ(thunderLink(u"abc"_s), u"thunder://QUFhYmNaWg=="_s);
+    EXPECT_EQ(thunderLink(u"中"_s), u"thunder://QUHW0Fpa"_s); // GBK D6 D0
+    EXPECT_EQ(thunderLink(QString(40000, u'a')), std::nullopt);
+}
+
+TEST(SeriesExport, AnAddressTooLongForAThunderLinkIsLeftOutAndNamed) {
+    QList<ExportEntry> entries = threeEpisodes();
+    entries[1].address = u"http://h/"_s + QString(40000, u'a');
+    const ExportText text = exportText(ExportFormat::Thunder, entries);
+    EXPECT_EQ(text.unlisted, QList<qsizetype>{1});
+    EXPECT_EQ(text.bytes.count('\n'), 2);
+}
+
+TEST(SeriesExport, AddressesStayOneLineThatNoReaderTakesForACommentOrOption) {
+    const QList<ExportEntry> entries{
+        {u"a\nb"_s, u"http://h/x y\n  out=/etc/passwd\tz"_s},
+        {u"c"_s, u"#http://h/\r"_s},
+    };
+    EXPECT_EQ(exportText(ExportFormat::List, entries).bytes,
+              "http://h/x%20y%0A%20%20out=/etc/passwd%09z\n%23http://h/%0D\n");
+    EXPECT_EQ(exportText(ExportFormat::M3u, entries).bytes,
+              "#EXTM3U\n#EXTINF:-1,a b\nhttp://h/x%20y%0A%20%20out=/etc/passwd%09z\n"
+              "#EXTINF:-1,c\n%23http://h/%0D\n");
+}
+
+TEST(SeriesExport, FileNamesAreSafeAndAria2GetsEachOnlyOnce) {
+    struct Case {
+        QString title;
+        QString address;
+        QString name;
+    };
+    const Case cases[] = {
+        {u"示例剧集第1集"_s, u"http://h/clip/1_350.mp4?a=1"_s, u"示例剧集第1集.mp4"_s},
+        {u"a/b\\c:d*e?f\"g<h>i|j"_s, u"http://h/v.FLV"_s, u"a_b_c_d_e_f_g_h_i_j.flv"_s},
+        {u"  ..隐藏.. "_s, u"http://h/vod/MTI3?b=1.mp4"_s, u"隐藏.mp4"_s},
+        {u"..."_s, u"http://h/x.m3u8"_s, u"7.m3u8"_s},
+        {u"第\n1\t集"_s, u"http://h/x.ts"_s, u"第 1 集.ts"_s},
+        {u"con"_s, u"http://h/x"_s, u"_con.mp4"_s},
+        {u"LPT1.txt"_s, u"http://h/x"_s, u"_LPT1.txt.mp4"_s},
+        {u"x"_s, u"http://h/a.verylongsuffix"_s, u"x.mp4"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(safeFileName(c.title, c.address, u"7"_s), c.name) << c.title.toStdString();
+
+    // A long title is cut to fit a file system's 255 bytes, never inside a character.
+    const QString longName = safeFileName(QString(300, u'剧'), u"http://h/x.mp4"_s, u"1"_s);
+    EXPECT_LE(longName.toUtf8().size(), 255);
+    EXPECT_TRUE(longName.endsWith(u"剧.mp4"_s));
+
+    const QList<ExportEntry> twins{{u"同名"_s, u"http://h/1.mp4"_s},
+                                   {u"同名"_s, u"http://h/2.mp4"_s},
+                                   {u""_s, u"http://h/3.mp4"_s}};
+    EXPECT_EQ(exportText(ExportFormat::Aria2, twins).bytes,
+              "http://h/1.mp4\n  out=同名.mp4\nhttp://h/2.mp4\n  out=同名 (2).mp4\n"
+              "http://h/3.mp4\n  out=3.mp4\n");
+}
+
+TEST(SeriesExport, WritingReplacesTheFileOnlyWhenComplete) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"series.m3u"_s);
+    EXPECT_EQ(writeExportFile(path, "first\n"), std::nullopt);
+    EXPECT_EQ(writeExportFile(path, "second\n"), std::nullopt);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "second\n");
+    // Nothing but the file itself remains: no temporary beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"series.m3u"_s});
+
+    const QString nowhere = dir.filePath(u"missing/series.m3u"_s);
+    EXPECT_NE(writeExportFile(nowhere, "x"), std::nullopt);
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+} // namespace
