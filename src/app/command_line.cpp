@@ -1,0 +1,185 @@
+#include "app/command_line.h"
+
+#include <cmath>
+
+#include <QCommandLineParser>
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+CommandLine usageError(const QString& message) {
+    CommandLine c;
+    c.kind = CommandLine::Kind::UsageError;
+    c.message = message;
+    return c;
+}
+
+bool isHelp(const QString& a) {
+    return a == u"--help"_s || a == u"-h"_s || a == u"help"_s;
+}
+
+bool isVersion(const QString& a) {
+    return a == u"--version"_s || a == u"-v"_s;
+}
+
+std::optional<int> parseTimeoutMs(const QString& text) {
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 3600)
+        return std::nullopt;
+    return std::max(1, static_cast<int>(std::lround(seconds * 1000)));
+}
+
+} // namespace
+
+const std::array<QString, 5>& qualityCodes() {
+    static const std::array<QString, 5> kCodes{u"350"_s, u"1000"_s, u"1300"_s, u"720p"_s,
+                                               u"1080p"_s};
+    return kCodes;
+}
+
+std::optional<int> qualitySlotOf(const QString& text) {
+    static const std::array<QString, 5> kCaptions{u"标清"_s, u"高清"_s, u"超清"_s, u"720P"_s,
+                                                  u"1080P"_s};
+    for (int i = 0; i < 5; ++i)
+        if (text.compare(qualityCodes()[i], Qt::CaseInsensitive) == 0 || text == kCaptions[i])
+            return i;
+    return std::nullopt;
+}
+
+CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHost) {
+    const QString first = arguments.value(1);
+    if (arguments.size() < 2 || (first.startsWith(u'-') && !isHelp(first) && !isVersion(first)))
+        return {}; // the windows; Qt's own options (-platform …) are the GUI application's
+    if (isHelp(first)) {
+        CommandLine c;
+        c.kind = CommandLine::Kind::Help;
+        return c;
+    }
+    if (isVersion(first)) {
+        CommandLine c;
+        c.kind = CommandLine::Kind::Version;
+        return c;
+    }
+    const bool series = first == u"series"_s;
+    if (!series && first != u"resolve"_s)
+        return usageError(u"unknown command \"%1\" (try: tamsel --help)"_s.arg(first));
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    const QCommandLineOption quality(u"quality"_s, {}, u"Q"_s);
+    const QCommandLineOption timeout(u"timeout"_s, {}, u"SECONDS"_s);
+    const QCommandLineOption json(u"json"_s);
+    const QCommandLineOption m3u(u"m3u"_s, {}, u"FILE"_s);
+    const QCommandLineOption aria2(u"aria2"_s, {}, u"FILE"_s);
+    const QCommandLineOption thunder(u"thunder"_s, {}, u"FILE"_s);
+    const QCommandLineOption list(u"list"_s);
+    const QCommandLineOption jobs(u"jobs"_s, {}, u"N"_s);
+    parser.addOptions({help, quality, timeout});
+    if (series)
+        parser.addOptions({m3u, aria2, thunder, list, jobs});
+    else
+        parser.addOption(json);
+    QStringList rest = arguments.mid(1);
+    rest.front() = arguments.front(); // the parser skips the first argument as the program
+    if (!parser.parse(rest))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        CommandLine c;
+        c.kind = CommandLine::Kind::Help;
+        return c;
+    }
+
+    CommandLine c;
+    c.kind = series ? CommandLine::Kind::Series : CommandLine::Kind::Resolve;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(u"%1 needs a page address"_s.arg(first));
+    if (positional.size() > 1)
+        return usageError(u"%1 takes one page address, got %2 arguments (quote an address with "
+                          "blanks)"_s.arg(first)
+                              .arg(positional.size()));
+    c.address = positional.front();
+    // The window's own test: text without the page host is a film name, searched there.
+    if (c.address.trimmed().isEmpty() || !c.address.contains(pageHost))
+        return usageError(
+            u"\"%1\" is not a page address of %2; a film name can only be searched "
+            "in the window (run tamsel without arguments)"_s.arg(c.address, pageHost));
+
+    if (parser.isSet(quality)) {
+        c.quality = qualitySlotOf(parser.value(quality));
+        if (!c.quality)
+            return usageError(u"unknown quality \"%1\" (one of 350, 1000, 1300, 720p, 1080p)"_s.arg(
+                parser.value(quality)));
+    } else if (series) {
+        return usageError(u"series needs --quality (350, 1000, 1300, 720p or 1080p)"_s);
+    }
+    if (parser.isSet(timeout)) {
+        const std::optional<int> ms = parseTimeoutMs(parser.value(timeout));
+        if (!ms)
+            return usageError(u"--timeout wants seconds above 0, at most 3600, got \"%1\""_s.arg(
+                parser.value(timeout)));
+        c.timeoutMs = *ms;
+    }
+    if (!series) {
+        c.json = parser.isSet(json);
+        return c;
+    }
+
+    int outputs = 0;
+    for (const auto& [option, format] :
+         {std::pair{&m3u, ExportFormat::M3u}, std::pair{&aria2, ExportFormat::Aria2},
+          std::pair{&thunder, ExportFormat::Thunder}}) {
+        if (parser.isSet(*option)) {
+            ++outputs;
+            c.format = format;
+            c.file = parser.value(*option);
+            if (c.file.isEmpty())
+                return usageError(u"--%1 needs a file name"_s.arg(option->names().front()));
+        }
+    }
+    if (parser.isSet(list))
+        ++outputs;
+    if (outputs > 1)
+        return usageError(u"give one of --m3u, --aria2, --thunder, --list"_s);
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        c.jobs = parser.value(jobs).toInt(&ok);
+        if (!ok || c.jobs < 1 || c.jobs > CommandLine::kMaxJobs)
+            return usageError(u"--jobs wants a number from 1 to %1, got \"%2\""_s.arg(
+                QString::number(CommandLine::kMaxJobs), parser.value(jobs)));
+    }
+    return c;
+}
+
+QString commandLineHelp(const QString& pageHost) {
+    return uR"(Usage:
+  tamsel                         open the windows
+  tamsel resolve ADDRESS [--quality Q] [--json] [--timeout SECONDS]
+  tamsel series ADDRESS --quality Q [--m3u FILE | --aria2 FILE | --thunder FILE | --list]
+                         [--jobs N] [--timeout SECONDS]
+  tamsel --help | --version
+
+resolve   resolves one video page as the main window does and prints the stream address of
+          quality Q (default: the best offered); with --json, one JSON object with the page
+          address, title, video id, every offered quality with its address and the episode list.
+series    resolves every episode of the page's episode list, N at a time (default 4), and writes
+          an M3U playlist, an aria2 input file, Thunder links, or plain addresses (--list, the
+          default, to standard output). An episode that fails is tried once more, then named on
+          standard error with its cause; the others are still written.
+
+Options:
+  --quality Q        350 (标清), 1000 (高清), 1300 (超清), 720p or 1080p
+  --timeout SECONDS  time limit of each fetch (default 30)
+  --jobs N           episodes resolved at once, 1 to 16 (default 4)
+
+ADDRESS is a video page address of the site (text around it is cut away as the window does);
+a film name can only be searched in the window.
+
+Exit status: 0 success, 1 resolution failed (also when some episodes failed), 2 usage error.
+
+Example:
+  tamsel series http://%1/ptv/vplay/2253753.html --quality 1000 --m3u series.m3u
+)"_s.arg(pageHost);
+}

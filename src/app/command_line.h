@@ -1,0 +1,39 @@
+#pragma once
+// What the program's arguments ask for: the windows, or one of the window-free commands
+// ("resolve", "series"), help, the version, or a usage error with its message. Decided before
+// any application object exists, so a command never makes a GUI application.
+#include <array>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/series_export.h"
+
+struct CommandLine {
+    enum class Kind { Window, Help, Version, Resolve, Series, UsageError };
+    static constexpr int kDefaultJobs = 4;
+    static constexpr int kMaxJobs = 16;
+    static constexpr int kDefaultTimeoutMs = 30'000;
+
+    Kind kind = Kind::Window;
+    QString address;            // the page address as given (normalised later, as the window does)
+    std::optional<int> quality; // slot 0..4 (标清 … 1080P); none: the best offered
+    bool json = false;
+    ExportFormat format = ExportFormat::List;
+    QString file; // where the export goes; empty: standard output
+    int jobs = kDefaultJobs;
+    int timeoutMs = kDefaultTimeoutMs; // the limit on each fetch
+    QString message;                   // a usage error's text
+};
+
+// The play API's names of the five qualities, by slot: 350, 1000, 1300, 720p, 1080p.
+const std::array<QString, 5>& qualityCodes();
+// The slot of a quality given by its code (any case) or its caption (标清 …); nothing if unknown.
+std::optional<int> qualitySlotOf(const QString& text);
+
+// arguments as main() got them, the program's name first. pageHost marks a page address.
+CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHost);
+
+// The text of --help; its example names pageHost.
+QString commandLineHelp(const QString& pageHost);

@@ -1,0 +1,125 @@
+// What the program's arguments ask for: the windows, help, the version, the two commands with
+// their options, and every usage error with a message that says what is wrong.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "support/qt_printers.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+using Kind = CommandLine::Kind;
+
+const QString kHost = u"www.letv.com"_s;
+const QString kPage = u"http://www.letv.com/ptv/vplay/2253753.html"_s;
+
+CommandLine parse(QStringList args) {
+    args.prepend(u"tamsel"_s);
+    return parseCommandLine(args, kHost);
+}
+
+TEST(CommandLineParse, WindowsHelpAndVersion) {
+    const std::pair<QStringList, Kind> cases[] = {
+        {{}, Kind::Window},
+        {{u"-platform"_s, u"xcb"_s}, Kind::Window}, // Qt's own options stay the window's
+        {{u"--help"_s}, Kind::Help},
+        {{u"-h"_s}, Kind::Help},
+        {{u"help"_s}, Kind::Help},
+        {{u"resolve"_s, u"--help"_s}, Kind::Help},
+        {{u"series"_s, u"-h"_s}, Kind::Help},
+        {{u"--version"_s}, Kind::Version},
+        {{u"-v"_s}, Kind::Version},
+    };
+    for (const auto& [args, kind] : cases)
+        EXPECT_EQ(parse(args).kind, kind) << args.join(u' ').toStdString();
+}
+
+TEST(CommandLineParse, ResolveAndItsOptions) {
+    CommandLine c = parse({u"resolve"_s, kPage});
+    EXPECT_EQ(c.kind, Kind::Resolve);
+    EXPECT_EQ(c.address, kPage);
+    EXPECT_EQ(c.quality, std::nullopt);
+    EXPECT_FALSE(c.json);
+    EXPECT_EQ(c.timeoutMs, CommandLine::kDefaultTimeoutMs);
+
+    c = parse({u"resolve"_s, u"--json"_s, u"--quality"_s, u"720P"_s, u"see "_s + kPage + u" now"_s,
+               u"--timeout"_s, u"1.5"_s});
+    EXPECT_EQ(c.kind, Kind::Resolve);
+    EXPECT_EQ(c.address, u"see "_s + kPage + u" now"_s); // normalised later, as the window does
+    EXPECT_EQ(c.quality, 3);
+    EXPECT_TRUE(c.json);
+    EXPECT_EQ(c.timeoutMs, 1500);
+
+    const std::pair<QString, int> qualities[] = {{u"350"_s, 0},  {u"1000"_s, 1},  {u"1300"_s, 2},
+                                                 {u"720p"_s, 3}, {u"1080p"_s, 4}, {u"标清"_s, 0},
+                                                 {u"超清"_s, 2}, {u"1080P"_s, 4}};
+    for (const auto& [text, slot] : qualities)
+        EXPECT_EQ(parse({u"resolve"_s, kPage, u"--quality="_s + text}).quality, slot)
+            << text.toStdString();
+}
+
+TEST(CommandLineParse, SeriesAndItsOutputs) {
+    struct Case {
+        QStringList options;
+        ExportFormat format;
+        QString file;
+        int jobs;
+    };
+    const Case cases[] = {
+        {{}, ExportFormat::List, {}, 4},
+        {{u"--list"_s, u"--jobs"_s, u"1"_s}, ExportFormat::List, {}, 1},
+        {{u"--m3u"_s, u"a.m3u"_s}, ExportFormat::M3u, u"a.m3u"_s, 4},
+        {{u"--aria2=b.txt"_s, u"--jobs=16"_s}, ExportFormat::Aria2, u"b.txt"_s, 16},
+        {{u"--thunder"_s, u"c d.txt"_s}, ExportFormat::Thunder, u"c d.txt"_s, 4},
+    };
+    for (const Case& k : cases) {
+        const CommandLine c =
+            parse(QStringList{u"series"_s, kPage, u"--quality"_s, u"1000"_s} + k.options);
+        SCOPED_TRACE(k.options.join(u' ').toStdString());
+        EXPECT_EQ(c.kind, Kind::Series) << c.message.toStdString();
+        EXPECT_EQ(c.quality, 1);
+        EXPECT_EQ(c.format, k.format);
+        EXPECT_EQ(c.file, k.file);
+        EXPECT_EQ(c.jobs, k.jobs);
+    }
+}
+
+TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{u"play"_s, kPage}, u"unknown command \"play\""_s},
+        {{u"resolve"_s}, u"resolve needs a page address"_s},
+        {{u"series"_s, u"--quality"_s, u"350"_s}, u"series needs a page address"_s},
+        {{u"resolve"_s, u"示例电影"_s},
+         u"\"示例电影\" is not a page address of www.letv.com; a film "
+         "name can only be searched in the window"_s},
+        {{u"resolve"_s, u""_s}, u"is not a page address"_s},
+        {{u"resolve"_s, kPage, kPage}, u"takes one page address, got 2"_s},
+        {{u"resolve"_s, kPage, u"--quality"_s, u"4k"_s}, u"unknown quality \"4k\""_s},
+        {{u"resolve"_s, kPage, u"--quality"_s}, u"Missing value after '--quality'."_s},
+        {{u"resolve"_s, kPage, u"--m3u"_s, u"x"_s}, u"Unknown option 'm3u'."_s},
+        {{u"series"_s, kPage, u"--json"_s, u"--quality"_s, u"350"_s}, u"Unknown option 'json'."_s},
+        {{u"resolve"_s, kPage, u"--timeout"_s, u"0"_s}, u"--timeout wants seconds above 0"_s},
+        {{u"resolve"_s, kPage, u"--timeout"_s, u"soon"_s}, u"--timeout wants seconds"_s},
+        {{u"resolve"_s, kPage, u"--timeout"_s, u"inf"_s}, u"--timeout wants seconds"_s},
+        {{u"series"_s, kPage}, u"series needs --quality"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--m3u=a"_s, u"--list"_s},
+         u"give one of --m3u, --aria2, --thunder, --list"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--m3u="_s}, u"--m3u needs a file name"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--jobs=0"_s}, u"--jobs wants a number"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--jobs=17"_s}, u"--jobs wants a number"_s},
+    };
+    for (const auto& [args, message] : cases) {
+        const CommandLine c = parse(args);
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        EXPECT_EQ(c.kind, Kind::UsageError);
+        EXPECT_TRUE(c.message.contains(message)) << c.message.toStdString();
+    }
+}
+
+TEST(CommandLineParse, HelpNamesBothCommandsAndTheConfiguredHost) {
+    const QString help = commandLineHelp(kHost);
+    for (const QString& part : {u"tamsel resolve ADDRESS"_s, u"tamsel series ADDRESS"_s,
+                                u"--timeout SECONDS"_s, u"http://www.letv.com/ptv/vplay/"_s})
+        EXPECT_TRUE(help.contains(part)) << part.toStdString();
+}
+
+} // namespace
