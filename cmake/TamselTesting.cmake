@@ -30,8 +30,10 @@ function(tamsel_add_test)
     if(T_PLUGINS)
         add_dependencies(${T_NAME} ${T_PLUGINS})
     endif()
+    # A configuration folder of the test's own: nothing the user set reaches a test, and no test
+    # leaves settings behind for the user.
     set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TAMSEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/fixtures"
-        ${T_ENV})
+        "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config" ${T_ENV})
     if(T_BROWSER)
         list(APPEND env "${TAMSEL_WEBENGINE_TEST_FLAGS}")
     endif()

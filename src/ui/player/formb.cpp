@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -22,6 +24,7 @@
 #include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
 #include "ui/main/window_layout.h"
+#include "ui/player/continuous_play.h"
 
 namespace {
 
@@ -65,7 +68,8 @@ const QString kPrompt = QStringLiteral("提示！");
 
 } // namespace
 
-Formb::Formb(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
+Formb::Formb(Form1& main, QWidget* parent)
+    : QWidget(parent), mMain(main), mContinuousPlay(new ContinuousPlay(this)) {
     // Made first, so the player and the playlist lie over this data-only box.
     Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"),
                                                TextBox::Kind::SingleLine);
@@ -329,4 +333,21 @@ void Formb::closeEvent(QCloseEvent* event) {
     // plays on unseen and no end of a video moves the playlist on.
     event->ignore();
     orlobutton1_Click();
+}
+
+void Formb::contextMenuEvent(QContextMenuEvent* event) {
+    // Over the picture and the playlist only: the title bar and the edges keep their presses.
+    const QWidget* under = childAt(event->pos());
+    const auto within = [under](const QWidget* w) {
+        return under && (under == w || w->isAncestorOf(under));
+    };
+    if (!within(UUFlv1) && !within(List1)) {
+        event->ignore();
+        return;
+    }
+    // Shown without a modal loop; the menu goes when it closes.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(mContinuousPlay->action());
+    menu->popup(event->globalPos());
 }

@@ -6,6 +6,7 @@
 
 #include "ui/frame/window_drag.h"
 
+class ContinuousPlay;
 class Form1;
 class ListBox;
 class QLabel;
@@ -45,6 +46,9 @@ public:
     void setPlaylist(const QStringList& titles);
     void setCurrentName(const QString& name);
 
+    // The context menu's "连续播放" toggle.
+    ContinuousPlay& continuousPlay() const { return *mContinuousPlay; }
+
     QLabel* Label1;
     ListBox* List1;
     TextBox* Text1; // CurrentName: the name of the video being played
@@ -58,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -73,6 +78,7 @@ private:
     void requestEpisode(int index);
 
     Form1& mMain;
+    ContinuousPlay* mContinuousPlay;
     qint16 mGrip = 0;
     // Moving by the title bar or the picture.
     WindowDrag mDrag{this};
