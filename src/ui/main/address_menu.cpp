@@ -1,0 +1,91 @@
+#include "ui/main/address_menu.h"
+
+#include <array>
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QShortcut>
+
+#include "core/series_export.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/text_box.h"
+#include "ui/main/form1.h"
+
+const QString AddressMenu::kCopyAddress = QStringLiteral("复制地址");
+const QString AddressMenu::kCopyThunderLink = QStringLiteral("复制迅雷链接");
+const QString AddressMenu::kExportSeries = QStringLiteral("导出整部剧集…");
+
+namespace {
+void setClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+} // namespace
+
+AddressMenu::AddressMenu(Form1& form) : QObject(&form), mForm(form) {
+    mForm.Label1->installEventFilter(this);
+    mForm.Label2->installEventFilter(this);
+    mForm.Label3->installEventFilter(this);
+    for (QRadioButton* option : mForm.Option1)
+        option->installEventFilter(this);
+    // A text field with the focus keeps Ctrl+C for its own selection.
+    auto* shortcut = new QShortcut(QKeySequence::Copy, &mForm);
+    connect(shortcut, &QShortcut::activated, this, &AddressMenu::copy);
+}
+
+bool AddressMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu)
+        return QObject::eventFilter(watched, event);
+    popup(static_cast<QWidget*>(watched), static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+}
+
+std::optional<int> AddressMenu::qualityFor(const QWidget* over) const {
+    for (int i = 0; i < 5; ++i)
+        if (over == mForm.Option1[i] && mForm.Option1[i]->isVisible())
+            return i;
+    for (int i = 0; i < 5; ++i)
+        if (mForm.Option1[i]->isChecked())
+            return i;
+    return std::nullopt;
+}
+
+QString AddressMenu::address(std::optional<int> quality) const {
+    if (!quality)
+        return {};
+    const std::array<TextBox*, 5> boxes{mForm.Text3, mForm.Text4, mForm.Text5, mForm.Text7,
+                                        mForm.Text8};
+    return boxes[*quality]->Text();
+}
+
+QMenu* AddressMenu::popup(QWidget* over, const QPoint& global) {
+    const std::optional<int> quality = qualityFor(over);
+    const QString chosen = address(quality);
+    const std::optional<QString> link = chosen.isEmpty() ? std::nullopt : thunderLink(chosen);
+    // Shown without a modal loop; the menu goes when it closes.
+    auto* menu = new QMenu(&mForm);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copyAddress = menu->addAction(kCopyAddress, this, [chosen] { setClipboard(chosen); });
+    copyAddress->setEnabled(!chosen.isEmpty());
+    QAction* copyLink =
+        menu->addAction(kCopyThunderLink, this, [link] { setClipboard(link.value_or(QString())); });
+    copyLink->setEnabled(link.has_value());
+    menu->addSeparator();
+    QAction* exportSeries =
+        menu->addAction(kExportSeries, this, [this, quality] { emit exportRequested(quality); });
+    exportSeries->setEnabled(mForm.List1->ListCount() > 0);
+    menu->popup(global);
+    return menu;
+}
+
+void AddressMenu::copy() {
+    const QString chosen = address(qualityFor(nullptr));
+    if (!chosen.isEmpty())
+        setClipboard(chosen);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The main window's context menu on the quality row and on the title: copy the chosen quality's
+// address or its Thunder link, or export the whole series. Ctrl+C, with a quality chosen and
+// no text field taking it, copies the address. Beside the window's own behaviour, none changed.
+#include <optional>
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class Form1;
+class QMenu;
+class QWidget;
+
+class AddressMenu final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AddressMenu)
+public:
+    static const QString kCopyAddress;
+    static const QString kCopyThunderLink;
+    static const QString kExportSeries;
+
+    explicit AddressMenu(Form1& form);
+
+    // The menu for a press over `over` (a quality option means that quality), shown at global.
+    QMenu* popup(QWidget* over, const QPoint& global);
+
+signals:
+    // "导出整部剧集…" was picked; the quality the menu was about, if any.
+    void exportRequested(std::optional<int> quality);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The quality the menu is about: the option under the pointer if shown, else the chosen one.
+    std::optional<int> qualityFor(const QWidget* over) const;
+    QString address(std::optional<int> quality) const;
+    void copy();
+
+    Form1& mForm;
+};
