@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 
+#include "core/page_resolver.h"
+
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,17 +34,10 @@ std::optional<int> parseTimeoutMs(const QString& text) {
 
 } // namespace
 
-const std::array<QString, 5>& qualityCodes() {
-    static const std::array<QString, 5> kCodes{u"350"_s, u"1000"_s, u"1300"_s, u"720p"_s,
-                                               u"1080p"_s};
-    return kCodes;
-}
-
 std::optional<int> qualitySlotOf(const QString& text) {
-    static const std::array<QString, 5> kCaptions{u"标清"_s, u"高清"_s, u"超清"_s, u"720P"_s,
-                                                  u"1080P"_s};
     for (int i = 0; i < 5; ++i)
-        if (text.compare(qualityCodes()[i], Qt::CaseInsensitive) == 0 || text == kCaptions[i])
+        if (text.compare(qualityCodes()[i], Qt::CaseInsensitive) == 0 ||
+            text == qualityCaptions()[i])
             return i;
     return std::nullopt;
 }
@@ -63,7 +58,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
     }
     const bool series = first == u"series"_s;
     if (!series && first != u"resolve"_s)
-        return usageError(u"unknown command \"%1\" (try: tamsel --help)"_s.arg(first));
+        return usageError(u"unknown command \"%1\""_s.arg(first));
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

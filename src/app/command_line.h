@@ -2,7 +2,6 @@
 // What the program's arguments ask for: the windows, or one of the window-free commands
 // ("resolve", "series"), help, the version, or a usage error with its message. Decided before
 // any application object exists, so a command never makes a GUI application.
-#include <array>
 #include <optional>
 
 #include <QString>
@@ -27,8 +26,6 @@ struct CommandLine {
     QString message;                   // a usage error's text
 };
 
-// The play API's names of the five qualities, by slot: 350, 1000, 1300, 720p, 1080p.
-const std::array<QString, 5>& qualityCodes();
 // The slot of a quality given by its code (any case) or its caption (标清 …); nothing if unknown.
 std::optional<int> qualitySlotOf(const QString& text);
 

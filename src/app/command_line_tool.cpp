@@ -1,0 +1,210 @@
+#include "app/command_line_tool.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include "core/page_resolver.h"
+#include "core/series_export.h"
+#include "core/series_resolver.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int kBarWidth = 30;
+
+QString offeredList(const Resolution& r) {
+    QStringList offered;
+    for (int i = 0; i < 5; ++i)
+        if (!r.addresses[i].isEmpty())
+            offered << qualityCodes()[i];
+    return offered.isEmpty() ? u"none"_s : offered.join(u", "_s);
+}
+
+QJsonObject resolutionJson(const Resolution& r) {
+    QJsonArray qualities;
+    for (int i = 0; i < 5; ++i)
+        if (!r.addresses[i].isEmpty())
+            qualities.append(QJsonObject{{u"quality"_s, qualityCodes()[i]},
+                                         {u"name"_s, qualityCaptions()[i]},
+                                         {u"address"_s, r.addresses[i]}});
+    QJsonArray episodes;
+    const qsizetype n = std::max(r.episodeUrls.size(), r.episodeTitles.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        QJsonObject episode;
+        // The two lists are linked by index only; a record one of them lacks leaves a gap.
+        if (i < r.episodeTitles.size())
+            episode.insert(u"title"_s, r.episodeTitles[i]);
+        if (i < r.episodeUrls.size())
+            episode.insert(u"page"_s, r.episodeUrls[i]);
+        episodes.append(episode);
+    }
+    return {{u"page"_s, r.page},
+            {u"title"_s, r.title},
+            {u"videoId"_s, r.videoId},
+            {u"qualities"_s, qualities},
+            {u"episodes"_s, episodes}};
+}
+
+} // namespace
+
+CommandLineTool::CommandLineTool(const CommandLine& command, const SiteConfig& config,
+                                 std::FILE* out, std::FILE* err, QObject* parent)
+    : QObject(parent), mCommand(command), mConfig(config), mOut(out), mErr(err),
+      mTerminal(::isatty(::fileno(err)) == 1) {}
+
+CommandLineTool::~CommandLineTool() = default;
+
+void CommandLineTool::print(std::FILE* stream, const QString& text) const {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+void CommandLineTool::fail(const QString& message) {
+    print(mErr, u"tamsel: "_s + message + u'\n');
+    emit finished(kFailed);
+}
+
+void CommandLineTool::start() {
+    mPage = std::make_unique<PageResolver>(mConfig);
+    mPage->setTimeoutMs(mCommand.timeoutMs);
+    connect(mPage.get(), &PageResolver::finished, this, &CommandLineTool::pageResolved);
+    mPage->start(mCommand.address);
+}
+
+void CommandLineTool::pageResolved() {
+    const Resolution& r = mPage->result();
+    if (mCommand.kind == CommandLine::Kind::Resolve) {
+        printResolution();
+        return;
+    }
+    if (r.episodeUrls.isEmpty()) {
+        fail(r.page + u": "_s + (r.succeeded() ? u"the page has no episode list"_s : r.failure));
+        return;
+    }
+    QList<SeriesEpisode> episodes;
+    for (qsizetype i = 0; i < r.episodeUrls.size(); ++i)
+        episodes.append({r.episodeTitles.value(i), r.episodeUrls[i]});
+    mSeries = std::make_unique<SeriesResolver>(mConfig);
+    mSeries->setConcurrency(mCommand.jobs);
+    mSeries->setTimeoutMs(mCommand.timeoutMs);
+    connect(mSeries.get(), &SeriesResolver::episodeDone, this, &CommandLineTool::seriesProgress);
+    connect(mSeries.get(), &SeriesResolver::finished, this, &CommandLineTool::seriesFinished);
+    mSeries->start(episodes, mCommand.quality);
+}
+
+void CommandLineTool::printResolution() {
+    const Resolution& r = mPage->result();
+    if (!r.succeeded()) {
+        fail(r.page + u": "_s + r.failure);
+        return;
+    }
+    const std::optional<int> slot = mCommand.quality ? mCommand.quality : r.bestQuality();
+    if (!slot || r.addresses[*slot].isEmpty()) {
+        fail(u"%1: quality %2 is not offered (offered: %3)"_s.arg(
+            r.page, slot ? qualityCodes()[*slot] : u"-"_s, offeredList(r)));
+        return;
+    }
+    if (mCommand.json)
+        print(mOut,
+              QString::fromUtf8(QJsonDocument(resolutionJson(r)).toJson(QJsonDocument::Compact)) +
+                  u'\n');
+    else
+        print(mOut, r.addresses[*slot] + u'\n');
+    emit finished(kSuccess);
+}
+
+void CommandLineTool::seriesProgress(int index) {
+    const int done = mSeries->done();
+    const int total = mSeries->total();
+    if (mTerminal) {
+        const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
+        print(mErr,
+              u"\r[%1%2] %3/%4"_s.arg(QString(filled, u'#'), QString(kBarWidth - filled, u' '))
+                  .arg(done)
+                  .arg(total));
+        return;
+    }
+    // Plain lines for a log: which episode just came, and how.
+    const EpisodeOutcome& o = mSeries->outcomes()[index];
+    print(mErr, u"[%1/%2] %3 %4\n"_s.arg(done).arg(total).arg(o.succeeded() ? u"ok"_s : u"failed"_s,
+                                                              o.title));
+}
+
+void CommandLineTool::seriesFinished() {
+    if (mTerminal)
+        print(mErr, u"\n"_s);
+    const QList<EpisodeOutcome>& outcomes = mSeries->outcomes();
+    QList<ExportEntry> entries;
+    QList<int> written; // which outcome each entry is
+    QStringList failures;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const EpisodeOutcome& o = outcomes[i];
+        if (o.succeeded()) {
+            entries.append({o.title, o.address});
+            written.append(i);
+        } else {
+            failures << u"failed: %1 (%2): %3"_s.arg(o.title, o.page, o.failure);
+        }
+    }
+    const ExportText text = exportText(mCommand.format, entries);
+    for (const qsizetype unlisted : text.unlisted) {
+        const EpisodeOutcome& o = outcomes[written[unlisted]];
+        failures << u"failed: %1 (%2): the address is too long for a Thunder link"_s.arg(o.title,
+                                                                                         o.page);
+    }
+    for (const QString& line : failures)
+        print(mErr, line + u'\n');
+    const qsizetype count = entries.size() - text.unlisted.size();
+    if (count == 0) {
+        fail(u"no episode resolved; nothing written"_s);
+        return;
+    }
+    if (mCommand.file.isEmpty()) {
+        std::fwrite(text.bytes.constData(), 1, static_cast<std::size_t>(text.bytes.size()), mOut);
+        std::fflush(mOut);
+    } else if (const std::optional<QString> error = writeExportFile(mCommand.file, text.bytes)) {
+        fail(u"cannot write %1: %2"_s.arg(mCommand.file, *error));
+        return;
+    }
+    print(mErr, u"%1 of %2 episodes written%3\n"_s.arg(count)
+                    .arg(outcomes.size())
+                    .arg(mCommand.file.isEmpty() ? QString() : u" to "_s + mCommand.file));
+    emit finished(failures.isEmpty() ? kSuccess : kFailed);
+}
+
+std::optional<int> runCommandLine(int& argc, char** argv, const SiteConfig& config,
+                                  const QString& version) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments, config.pageHost);
+    switch (command.kind) {
+    case CommandLine::Kind::Window:
+        return std::nullopt;
+    case CommandLine::Kind::Help:
+        std::fputs(commandLineHelp(config.pageHost).toUtf8().constData(), stdout);
+        return CommandLineTool::kSuccess;
+    case CommandLine::Kind::Version:
+        std::fputs(u"tamsel %1\n"_s.arg(version).toUtf8().constData(), stdout);
+        return CommandLineTool::kSuccess;
+    case CommandLine::Kind::UsageError:
+        std::fputs(
+            (u"tamsel: "_s + command.message + u"\n(try: tamsel --help)\n"_s).toUtf8().constData(),
+            stderr);
+        return CommandLineTool::kUsage;
+    case CommandLine::Kind::Resolve:
+    case CommandLine::Kind::Series:
+        break;
+    }
+    QCoreApplication app(argc, argv);
+    CommandLineTool tool(command, config, stdout, stderr);
+    QObject::connect(&tool, &CommandLineTool::finished, &app,
+                     [](int status) { QCoreApplication::exit(status); });
+    QTimer::singleShot(0, &tool, &CommandLineTool::start);
+    return app.exec();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One page resolved to its end without a window, the way the main window runs it (same
+// normalisation, same steps, same site): what the run yields, gathered into one value, with the
+// cause when it failed. A new start overtakes a resolution in progress.
+#include <array>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "platform/site_config.h"
+
+// The play API's names of the five qualities by slot (350, 1000, 1300, 720p, 1080p), and the
+// main window's captions of them (标清 … 1080P).
+const std::array<QString, 5>& qualityCodes();
+const std::array<QString, 5>& qualityCaptions();
+
+struct Resolution {
+    QString page;                     // the normalised address
+    QString title;                    // empty when the page gave none
+    QString videoId;                  // empty when the address held none
+    std::array<QString, 5> addresses; // by slot, 标清 … 1080P; empty: not offered
+    QStringList episodeUrls;          // the episode list's page addresses, in page order
+    QStringList episodeTitles;        // and its titles, linked to them by index
+    QString failure;                  // why it failed; empty when it succeeded
+
+    bool succeeded() const { return failure.isEmpty(); }
+    // The highest slot holding an address.
+    std::optional<int> bestQuality() const;
+};
+
+class PageResolver final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageResolver)
+public:
+    PageResolver(const SiteConfig& config, QObject* parent = nullptr);
+    ~PageResolver() override;
+
+    // The limit on each fetch.
+    void setTimeoutMs(int ms);
+    // Starts resolving the input (a page address, text around it is cut away); finished comes
+    // later, also for a failure, never from within this call.
+    void start(const QString& input);
+    // Stops a resolution in progress and closes its fetch; finished does not come for it.
+    void abort();
+    bool isRunning() const;
+    const Resolution& result() const { return mResult; }
+
+signals:
+    void finished();
+
+private:
+    void fetch(const QString& url, void (PageResolver::*then)(std::optional<QByteArray>));
+    void pageFetched(std::optional<QByteArray> page);
+    void answerFetched(std::optional<QByteArray> answer);
+
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+    SiteConfig mConfig;
+    Resolution mResult;
+    QString mPageText;
+    QString mPageFailure;
+};

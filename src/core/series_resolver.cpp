@@ -1,0 +1,125 @@
+#include "core/series_resolver.h"
+
+#include <algorithm>
+
+#include <QTimer>
+
+#include "core/page_resolver.h"
+
+SeriesResolver::SeriesResolver(const SiteConfig& config, QObject* parent)
+    : QObject(parent), mConfig(config) {}
+
+SeriesResolver::~SeriesResolver() = default;
+
+void SeriesResolver::setConcurrency(int episodesAtOnce) {
+    mConcurrency = std::max(1, episodesAtOnce);
+}
+
+void SeriesResolver::setTimeoutMs(int ms) {
+    mTimeoutMs = ms;
+}
+
+QList<int> SeriesResolver::failedIndexes() const {
+    QList<int> failed;
+    for (int i = 0; i < mOutcomes.size(); ++i)
+        if (!mOutcomes[i].succeeded() && !mOutcomes[i].failure.isEmpty())
+            failed.append(i);
+    return failed;
+}
+
+void SeriesResolver::start(const QList<SeriesEpisode>& episodes, std::optional<int> quality) {
+    cancel();
+    mQuality = quality;
+    mOutcomes.clear();
+    for (const SeriesEpisode& e : episodes)
+        mOutcomes.append({e.title, e.page, {}, {}, 0});
+    mNext = 0;
+    mDone = 0;
+    mRunning = true;
+
+    const std::size_t wanted =
+        std::min<std::size_t>(static_cast<std::size_t>(mConcurrency), episodes.size());
+    mWorkers.resize(std::min(mWorkers.size(), wanted)); // the idle ones: cancel() stopped them
+    while (mWorkers.size() < wanted) {
+        auto resolver = std::make_unique<PageResolver>(mConfig);
+        const std::size_t worker = mWorkers.size();
+        connect(resolver.get(), &PageResolver::finished, this,
+                [this, worker] { workerFinished(worker); });
+        mWorkers.push_back({std::move(resolver), -1});
+    }
+    for (Worker& w : mWorkers)
+        w.resolver->setTimeoutMs(mTimeoutMs);
+    if (mWorkers.empty()) {
+        // Nothing to resolve still ends the way a resolution does: later.
+        QTimer::singleShot(0, this, [this] {
+            if (mRunning && mWorkers.empty())
+                finish(false);
+        });
+        return;
+    }
+    for (std::size_t w = 0; w < mWorkers.size(); ++w)
+        startNext(w);
+}
+
+void SeriesResolver::startNext(std::size_t worker) {
+    Worker& w = mWorkers[worker];
+    w.episode = -1;
+    if (mNext < mOutcomes.size()) {
+        w.episode = mNext++;
+        EpisodeOutcome& o = mOutcomes[w.episode];
+        ++o.tries;
+        w.resolver->start(o.page);
+        return;
+    }
+    if (std::all_of(mWorkers.cbegin(), mWorkers.cend(),
+                    [](const Worker& x) { return x.episode < 0; }))
+        finish(false);
+}
+
+void SeriesResolver::workerFinished(std::size_t worker) {
+    Worker& w = mWorkers[worker];
+    if (!mRunning || w.episode < 0)
+        return;
+    EpisodeOutcome& o = mOutcomes[w.episode];
+    const Resolution& r = w.resolver->result();
+    if (o.title.isEmpty())
+        o.title = r.title;
+    o.address.clear();
+    o.failure.clear();
+    if (!r.succeeded()) {
+        o.failure = r.failure;
+    } else {
+        const std::optional<int> slot = mQuality ? mQuality : r.bestQuality();
+        if (slot && !r.addresses[*slot].isEmpty())
+            o.address = r.addresses[*slot];
+        else if (slot)
+            o.failure = QStringLiteral("quality %1 not offered").arg(qualityCodes()[*slot]);
+        else
+            o.failure = QStringLiteral("no quality offered");
+    }
+    if (!o.succeeded() && o.tries < kTries) {
+        ++o.tries;
+        w.resolver->start(o.page);
+        return;
+    }
+    const int episode = w.episode;
+    ++mDone;
+    emit episodeDone(episode);
+    if (mRunning)
+        startNext(worker);
+}
+
+void SeriesResolver::cancel() {
+    if (!mRunning)
+        return;
+    for (Worker& w : mWorkers) {
+        w.resolver->abort();
+        w.episode = -1;
+    }
+    finish(true);
+}
+
+void SeriesResolver::finish(bool cancelled) {
+    mRunning = false;
+    emit finished(cancelled);
+}

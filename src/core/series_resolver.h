@@ -1,0 +1,80 @@
+#pragma once
+// Resolves every episode of a series, a few at a time: each episode that fails is tried once
+// more, then kept with its cause while the others go on; cancelling closes the fetches in flight
+// and starts no more.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "platform/site_config.h"
+
+class PageResolver;
+
+struct SeriesEpisode {
+    QString title; // from the episode list; the page's own title stands in when empty
+    QString page;  // the episode's page address
+};
+
+struct EpisodeOutcome {
+    QString title;   // the list's title, else the page's own
+    QString page;    // the page address as listed
+    QString address; // the stream address at the quality asked for; empty when it failed
+    QString failure; // why it failed, after its last try; empty when it succeeded
+    int tries = 0;
+
+    bool succeeded() const { return !address.isEmpty(); }
+};
+
+class SeriesResolver final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SeriesResolver)
+public:
+    static constexpr int kDefaultConcurrency = 4;
+    static constexpr int kTries = 2;
+
+    SeriesResolver(const SiteConfig& config, QObject* parent = nullptr);
+    ~SeriesResolver() override;
+
+    void setConcurrency(int episodesAtOnce); // at least 1
+    void setTimeoutMs(int ms);               // the limit on each fetch
+
+    // Resolves the episodes at the quality's slot (0..4; nothing: each episode's best offered).
+    // Outcomes keep the episodes' order. finished comes later, never from within this call.
+    void start(const QList<SeriesEpisode>& episodes, std::optional<int> quality);
+    // Stops: the fetches in flight are closed, no episode starts any more; finished(true).
+    void cancel();
+
+    bool isRunning() const { return mRunning; }
+    int total() const { return static_cast<int>(mOutcomes.size()); }
+    int done() const { return mDone; }
+    const QList<EpisodeOutcome>& outcomes() const { return mOutcomes; }
+    QList<int> failedIndexes() const;
+
+signals:
+    // One more episode has its outcome (index into outcomes()).
+    void episodeDone(int index);
+    void finished(bool cancelled);
+
+private:
+    struct Worker {
+        std::unique_ptr<PageResolver> resolver;
+        int episode = -1; // the episode it works on, -1 when idle
+    };
+    void startNext(std::size_t worker);
+    void workerFinished(std::size_t worker);
+    void finish(bool cancelled);
+
+    SiteConfig mConfig;
+    int mConcurrency = kDefaultConcurrency;
+    int mTimeoutMs = 0; // 0: the fetch's own default
+    std::optional<int> mQuality;
+    QList<EpisodeOutcome> mOutcomes;
+    std::vector<Worker> mWorkers;
+    int mNext = 0;
+    int mDone = 0;
+    bool mRunning = false;
+};

@@ -1,0 +1,360 @@
+// The window-free commands as a user runs them, against the loopback site: exact addresses and
+// JSON, a whole series in every format compared with its fixture, a series with a failing
+// episode, the exit statuses, and that a command needs no display and loads no player or
+// browser. Each run is a process of its own with no display to connect to.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "codec/base64.h"
+#include "site/loopback_site.h"
+#include "support/event_wait.h"
+#include "support/qt_printers.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+const QString kTail = u"%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7%26tag%3Dletv"
+                      "%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D"_s;
+// The authority the fixtures were written for.
+const QString kFixtureAuthority = u"127.0.0.1:18480"_s;
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray fixture(const QString& name) {
+    QFile file(qEnvironmentVariable("TAMSEL_TEST_DATA") + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing fixture)");
+}
+
+// No display at all, and a platform that would abort a GUI application without one.
+QProcessEnvironment headless() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    return env;
+}
+
+class CommandLineRuns : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        site = std::make_unique<LoopbackSite>();
+        ASSERT_TRUE(site->start());
+    }
+    static void TearDownTestSuite() { site.reset(); }
+
+    static QString page(int id) {
+        return u"http://%1/ptv/vplay/%2.html"_s.arg(site->authority()).arg(id);
+    }
+    static QString stream(int id, const QString& quality) {
+        return u"http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901"_s.arg(site->authority())
+                   .arg(id)
+                   .arg(quality) +
+               kTail;
+    }
+
+    // The probe: tamsel's command line against the loopback site.
+    static Outcome probe(const QStringList& arguments) {
+        QProcessEnvironment env = headless();
+        env.insert(u"TAMSEL_PROBE_SITE"_s, site->authority());
+        return run(QStringLiteral(TAMSEL_CLI_PROBE), arguments, env);
+    }
+    static Outcome run(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& env) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        Outcome r;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            r.err = u"(did not finish)"_s;
+            return r;
+        }
+        r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err += QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    // An export as if the site had answered at the fixtures' authority: Thunder links are
+    // decoded, moved and encoded again.
+    static QByteArray asFixture(const QByteArray& exported) {
+        QStringList lines = QString::fromUtf8(exported).split(u'\n');
+        for (QString& line : lines) {
+            if (line.startsWith(u"thunder://"_s)) {
+                QString payload = Base64Decode(line.mid(10)).value_or(QString());
+                payload.truncate(payload.indexOf(QChar(u'\0')));
+                payload.replace(site->authority(), kFixtureAuthority);
+                line = u"thunder://"_s + Base64Encode(payload).value_or(QString());
+            } else {
+                line.replace(site->authority(), kFixtureAuthority);
+            }
+        }
+        return lines.join(u'\n').toUtf8();
+    }
+
+    static inline std::unique_ptr<LoopbackSite> site;
+};
+
+TEST_F(CommandLineRuns, ResolvePrintsTheAddressOfEachQualityAndTheBestByDefault) {
+    struct Case {
+        int id;
+        QStringList options;
+        QString address;
+    };
+    const Case cases[] = {
+        {1001, {}, stream(1001, u"1080p"_s)},
+        {1001, {u"--quality"_s, u"350"_s}, stream(1001, u"350"_s)},
+        {1001, {u"--quality"_s, u"1000"_s}, stream(1001, u"1000"_s)},
+        {1001, {u"--quality"_s, u"1300"_s}, stream(1001, u"1300"_s)},
+        {1001, {u"--quality"_s, u"720p"_s}, stream(1001, u"720p"_s)},
+        {1001, {u"--quality=1080p"_s}, stream(1001, u"1080p"_s)},
+        // The gap page offers 350 and 1000; its 720p lies past the missing 1300 and is not read.
+        {1002, {}, stream(1002, u"1000"_s)},
+        {1002, {u"--quality"_s, u"350"_s}, stream(1002, u"350"_s)},
+        {2003, {u"--quality"_s, u"标清"_s}, stream(2003, u"350"_s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::number(c.id) + u' ' + c.options.join(u' ')).toStdString());
+        const Outcome r = probe(QStringList{u"resolve"_s, page(c.id)} + c.options);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.address + u'\n');
+        EXPECT_EQ(r.err, QString());
+    }
+}
+
+TEST_F(CommandLineRuns, ResolveNormalisesPastedTextAsTheWindowDoes) {
+    const Outcome r =
+        probe({u"resolve"_s, u"看这个 "_s + page(1001) + u" 很好看"_s, u"--quality=350"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, stream(1001, u"350"_s) + u'\n');
+}
+
+TEST_F(CommandLineRuns, ResolveJsonHoldsPageTitleIdQualitiesAndEpisodes) {
+    const auto qualities = [](int id, const QStringList& codes) {
+        const QMap<QString, QString> names{{u"350"_s, u"标清"_s},
+                                           {u"1000"_s, u"高清"_s},
+                                           {u"1300"_s, u"超清"_s},
+                                           {u"720p"_s, u"720P"_s},
+                                           {u"1080p"_s, u"1080P"_s}};
+        QJsonArray list;
+        for (const QString& code : codes)
+            list.append(QJsonObject{
+                {u"quality"_s, code}, {u"name"_s, names[code]}, {u"address"_s, stream(id, code)}});
+        return list;
+    };
+    const auto episodes = [](const QList<std::pair<QString, int>>& list) {
+        QJsonArray out;
+        for (const auto& [title, id] : list)
+            out.append(QJsonObject{{u"title"_s, title}, {u"page"_s, page(id)}});
+        return out;
+    };
+    struct Case {
+        int id;
+        QJsonObject expected;
+    };
+    const Case cases[] = {
+        {1001,
+         {{u"page"_s, page(1001)},
+          {u"title"_s, u"示例电影第1集"_s},
+          {u"videoId"_s, u"1001"_s},
+          {u"qualities"_s,
+           qualities(1001, {u"350"_s, u"1000"_s, u"1300"_s, u"720p"_s, u"1080p"_s})},
+          {u"episodes"_s, episodes({{u"示例电影第1集"_s, 1001}})}}},
+        {1002,
+         {{u"page"_s, page(1002)},
+          {u"title"_s, u"示例视频1002"_s},
+          {u"videoId"_s, u"1002"_s},
+          {u"qualities"_s, qualities(1002, {u"350"_s, u"1000"_s})},
+          {u"episodes"_s, episodes({{u"示例视频1002"_s, 1002}})}}},
+        {2002,
+         {{u"page"_s, page(2002)},
+          {u"title"_s, u"示例剧集第2集"_s},
+          {u"videoId"_s, u"2002"_s},
+          {u"qualities"_s,
+           qualities(2002, {u"350"_s, u"1000"_s, u"1300"_s, u"720p"_s, u"1080p"_s})},
+          {u"episodes"_s, episodes({{u"示例剧集第1集"_s, 2001},
+                                    {u"示例剧集第2集"_s, 2002},
+                                    {u"示例剧集第3集"_s, 2003}})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Outcome r = probe({u"resolve"_s, page(c.id), u"--json"_s});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        // One object on one line, exactly these members.
+        EXPECT_EQ(r.out.count(u'\n'), 1);
+        EXPECT_EQ(r.out,
+                  QString::fromUtf8(QJsonDocument(c.expected).toJson(QJsonDocument::Compact)) +
+                      u'\n');
+    }
+}
+
+TEST_F(CommandLineRuns, FailedResolutionsExitWithOneAndSayWhy) {
+    struct Case {
+        QStringList arguments;
+        QString cause;
+    };
+    const Case cases[] = {
+        {{u"resolve"_s, page(1003)}, u"no 标清 address in the play-API answer"_s},
+        // The hanging page: the fetch limit, given in seconds, ends it.
+        {{u"resolve"_s, page(1004), u"--timeout"_s, u"1"_s}, u"page fetch failed: timed out"_s},
+        {{u"resolve"_s, page(1004), u"--json"_s, u"--timeout=0.5"_s}, u"timed out"_s},
+        {{u"resolve"_s, page(4008)}, u"page fetch failed: HTTP 500"_s},
+        {{u"resolve"_s, page(1002), u"--quality"_s, u"720p"_s},
+         u"quality 720p is not offered (offered: 350, 1000)"_s},
+        {{u"series"_s, page(1004), u"--quality=350"_s, u"--timeout=0.5"_s}, u"timed out"_s},
+        {{u"series"_s, page(4003), u"--quality=350"_s}, u"the page has no episode list"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Outcome r = probe(c.arguments);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_TRUE(r.err.startsWith(u"tamsel: "_s)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.cause)) << r.err.toStdString();
+    }
+}
+
+TEST_F(CommandLineRuns, UsageErrorsExitWithTwoAndTouchNoSite) {
+    site->clearRequests();
+    const QStringList cases[] = {
+        {u"resolve"_s, u"示例电影"_s},
+        {u"series"_s, u"示例电影"_s, u"--quality=350"_s},
+        {u"resolve"_s},
+        {u"resolve"_s, page(1001), u"--quality=4k"_s},
+        {u"series"_s, page(2001)},
+        {u"series"_s, page(2001), u"--quality=350"_s, u"--m3u"_s, u"a"_s, u"--aria2"_s, u"b"_s},
+        {u"frobnicate"_s},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Outcome r = probe(arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_TRUE(r.err.contains(u"tamsel --help"_s)) << r.err.toStdString();
+    }
+    EXPECT_TRUE(probe({u"resolve"_s, u"示例电影"_s}).err.contains(u"a film name"_s));
+    EXPECT_EQ(site->requests(), QStringList());
+}
+
+TEST_F(CommandLineRuns, SeriesWritesEachFormatAsItsFixture) {
+    QTemporaryDir dir;
+    const std::pair<QString, QString> cases[] = {
+        {u"--m3u"_s, u"three_episode_series.m3u"_s},
+        {u"--aria2"_s, u"three_episode_series.aria2.txt"_s},
+        {u"--thunder"_s, u"three_episode_series.thunder.txt"_s},
+    };
+    for (const auto& [option, name] : cases) {
+        SCOPED_TRACE(option.toStdString());
+        const QString file = dir.filePath(name);
+        // From the middle episode: the list is the whole series.
+        const Outcome r = probe(
+            {u"series"_s, page(2002), u"--quality"_s, u"1000"_s, option, file, u"--jobs=2"_s});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(asFixture(written.readAll()), fixture(name));
+        // Plain progress lines (standard error is no terminal here), then the summary.
+        EXPECT_TRUE(r.err.contains(u"[3/3] ok "_s)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(u"3 of 3 episodes written to "_s + file + u'\n'))
+            << r.err.toStdString();
+    }
+    // The plain list goes to standard output.
+    const Outcome r = probe({u"series"_s, page(2001), u"--quality"_s, u"1000"_s, u"--list"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(asFixture(r.out.toUtf8()), fixture(u"three_episode_series.list.txt"_s));
+}
+
+TEST_F(CommandLineRuns, ASeriesWithAFailingEpisodeWritesTheOthersAndReportsIt) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"gapped.m3u"_s);
+    site->clearRequests();
+    const Outcome r = probe({u"series"_s, page(7001), u"--quality=350"_s, u"--m3u"_s, file});
+    EXPECT_EQ(r.status, 1);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(),
+              (u"#EXTM3U\n#EXTINF:-1,缺集剧集第1集\n"_s + stream(7001, u"350"_s) +
+               u"\n#EXTINF:-1,缺集剧集第3集\n"_s + stream(7003, u"350"_s) + u'\n')
+                  .toUtf8());
+    EXPECT_TRUE(r.err.contains(u"failed: 缺集剧集第2集 ("_s + page(7002) +
+                               u"): page fetch failed: HTTP 500"_s))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(u"2 of 3 episodes written to "_s + file + u'\n'))
+        << r.err.toStdString();
+    // Tried once more before it was given up; the start page once for the list, once as itself.
+    EXPECT_EQ(site->requests().count(u"/ptv/vplay/7002.html"_s), 2);
+    EXPECT_EQ(site->requests().count(u"/ptv/vplay/7001.html"_s), 2);
+}
+
+TEST_F(CommandLineRuns, AFailedExportLeavesAnExistingFileAsItWas) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"keep.m3u"_s);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier\n");
+    }
+    const Outcome r =
+        probe({u"series"_s, page(1004), u"--quality=350"_s, u"--m3u"_s, file, u"--timeout=0.5"_s});
+    EXPECT_EQ(r.status, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "earlier\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"keep.m3u"_s});
+}
+
+TEST(TamselProgram, HelpVersionAndUsageNeedNoDisplay) {
+    const QString program = QStringLiteral(TAMSEL_PROGRAM);
+    QProcess process;
+    process.setProcessEnvironment(headless());
+    const auto run = [&](const QStringList& arguments) {
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    };
+    EXPECT_EQ(run({u"--version"_s}),
+              std::pair(0, u"tamsel %1\n"_s.arg(QStringLiteral(TAMSEL_VERSION))));
+    const auto [status, help] = run({u"--help"_s});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(help.contains(u"tamsel series ADDRESS --quality Q"_s));
+    EXPECT_EQ(run({u"resolve"_s, u"示例电影"_s}).first, 2);
+}
+
+TEST(TamselProgram, ACommandLoadsNoPlayerBrowserOrWindowSystem) {
+    // The page host stands as user info before the loopback authority, so the program built
+    // for the real site fetches this page from the loopback site, which holds it open.
+    LoopbackSite site;
+    ASSERT_TRUE(site.start());
+    QProcess process;
+    process.setProcessEnvironment(headless());
+    process.start(QStringLiteral(TAMSEL_PROGRAM),
+                  {u"resolve"_s,
+                   u"http://%1@%2/ptv/vplay/1004.html"_s.arg(QStringLiteral(TAMSEL_PAGE_HOST),
+                                                             site.authority()),
+                   u"--timeout=20"_s});
+    ASSERT_TRUE(waitUntil([&] { return site.requests().contains(u"/ptv/vplay/1004.html"_s); }));
+    QFile maps(u"/proc/%1/maps"_s.arg(process.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    // Linked libraries may be mapped; the platform plugin, the player and the browser are not.
+    for (const char* library :
+         {"libmpv", "WebEngine", "tamsel_mpv", "tamsel_webengine", "/platforms/libq"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
+    process.kill();
+    process.waitForFinished();
+}
+
+} // namespace
