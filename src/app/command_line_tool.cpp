@@ -83,7 +83,8 @@ void CommandLineTool::pageResolved() {
         return;
     }
     if (r.episodeUrls.isEmpty()) {
-        fail(r.page + u": "_s + (r.succeeded() ? u"the page has no episode list"_s : r.failure));
+        fail(r.page + u": "_s +
+             (r.failureKind == Failure::PageFetch ? r.failure : u"the page has no episode list"_s));
         return;
     }
     QList<SeriesEpisode> episodes;

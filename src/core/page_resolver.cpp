@@ -138,7 +138,7 @@ void PageResolver::pageFetched(std::optional<QByteArray> page) {
     if (page)
         text = DecodeUtf8(*page).value_or(QString());
     else
-        mPageFailure = u"page fetch failed: "_s + mImpl->failure;
+        mPageFailure = mImpl->failure;
     const EpisodeLists lists = scrapeEpisodes(text, mResult.page);
     mResult.episodeUrls = lists.urls;
     mResult.episodeTitles = lists.titles;
@@ -164,11 +164,17 @@ void PageResolver::answerFetched(std::optional<QByteArray> answer) {
             break;
         mResult.addresses[i] = fillSlot(text, i, tail, QString());
     }
-    if (!mPageFailure.isEmpty())
-        mResult.failure = mPageFailure;
-    else if (!answer)
+    if (!mPageFailure.isEmpty()) {
+        mResult.failureKind = Failure::PageFetch;
+        mResult.failureDetail = mPageFailure;
+        mResult.failure = u"page fetch failed: "_s + mPageFailure;
+    } else if (!answer) {
+        mResult.failureKind = Failure::AnswerFetch;
+        mResult.failureDetail = mImpl->failure;
         mResult.failure = u"play-API fetch failed: "_s + mImpl->failure;
-    else if (mResult.addresses[0].isEmpty())
+    } else if (mResult.addresses[0].isEmpty()) {
+        mResult.failureKind = Failure::NoAddress;
         mResult.failure = u"no 标清 address in the play-API answer"_s;
+    }
     emit finished();
 }

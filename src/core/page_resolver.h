@@ -17,6 +17,15 @@
 const std::array<QString, 5>& qualityCodes();
 const std::array<QString, 5>& qualityCaptions();
 
+// Where a resolution or an episode failed; the detail says why (HTTP status, time limit …).
+enum class Failure {
+    None,
+    PageFetch,      // the video page did not come
+    AnswerFetch,    // the play API's answer did not come
+    NoAddress,      // the answer offered no 标清 address
+    QualityMissing, // the quality asked for was not offered (an episode of a series)
+};
+
 struct Resolution {
     QString page;                     // the normalised address
     QString title;                    // empty when the page gave none
@@ -24,9 +33,11 @@ struct Resolution {
     std::array<QString, 5> addresses; // by slot, 标清 … 1080P; empty: not offered
     QStringList episodeUrls;          // the episode list's page addresses, in page order
     QStringList episodeTitles;        // and its titles, linked to them by index
-    QString failure;                  // why it failed; empty when it succeeded
+    Failure failureKind = Failure::None;
+    QString failureDetail; // the fetch's cause
+    QString failure;       // kind and detail in a line; empty when it succeeded
 
-    bool succeeded() const { return failure.isEmpty(); }
+    bool succeeded() const { return failureKind == Failure::None; }
     // The highest slot holding an address.
     std::optional<int> bestQuality() const;
 };

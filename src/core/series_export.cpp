@@ -72,7 +72,7 @@ std::optional<QString> thunderLink(const QString& address) {
     return QStringLiteral("thunder://") + *payload;
 }
 
-QString safeFileName(const QString& title, const QString& address, const QString& fallback) {
+QString safeFileStem(const QString& title, const QString& fallback) {
     static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
     QString stem;
     for (const QChar c : titleLine(title))
@@ -91,7 +91,11 @@ QString safeFileName(const QString& title, const QString& address, const QString
         if (!stem.isEmpty() && stem.back().isHighSurrogate())
             stem.chop(1);
     }
-    return stem + suffixOf(address);
+    return stem;
+}
+
+QString safeFileName(const QString& title, const QString& address, const QString& fallback) {
+    return safeFileStem(title, fallback) + suffixOf(address);
 }
 
 ExportText exportText(ExportFormat format, const QList<ExportEntry>& entries) {

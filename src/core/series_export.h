@@ -25,8 +25,10 @@ enum class ExportFormat {
 // address is too long for the link.
 std::optional<QString> thunderLink(const QString& address);
 
-// A file name made of the title that every common file system takes, with the suffix of the
-// address's path (".mp4" when it has none); fallback stands in for a title that leaves nothing.
+// A file name made of the title that every common file system takes, without a suffix;
+// fallback stands in for a title that leaves nothing.
+QString safeFileStem(const QString& title, const QString& fallback);
+// The same with the suffix of the address's path (".mp4" when it has none).
 QString safeFileName(const QString& title, const QString& address, const QString& fallback);
 
 struct ExportText {

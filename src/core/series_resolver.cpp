@@ -4,8 +4,6 @@
 
 #include <QTimer>
 
-#include "core/page_resolver.h"
-
 SeriesResolver::SeriesResolver(const SiteConfig& config, QObject* parent)
     : QObject(parent), mConfig(config) {}
 
@@ -22,7 +20,7 @@ void SeriesResolver::setTimeoutMs(int ms) {
 QList<int> SeriesResolver::failedIndexes() const {
     QList<int> failed;
     for (int i = 0; i < mOutcomes.size(); ++i)
-        if (!mOutcomes[i].succeeded() && !mOutcomes[i].failure.isEmpty())
+        if (mOutcomes[i].failureKind != Failure::None)
             failed.append(i);
     return failed;
 }
@@ -32,7 +30,7 @@ void SeriesResolver::start(const QList<SeriesEpisode>& episodes, std::optional<i
     mQuality = quality;
     mOutcomes.clear();
     for (const SeriesEpisode& e : episodes)
-        mOutcomes.append({e.title, e.page, {}, {}, 0});
+        mOutcomes.append({e.title, e.page, {}, Failure::None, {}, {}, 0});
     mNext = 0;
     mDone = 0;
     mRunning = true;
@@ -85,17 +83,18 @@ void SeriesResolver::workerFinished(std::size_t worker) {
     if (o.title.isEmpty())
         o.title = r.title;
     o.address.clear();
-    o.failure.clear();
-    if (!r.succeeded()) {
-        o.failure = r.failure;
-    } else {
+    o.failureKind = r.failureKind;
+    o.failureDetail = r.failureDetail;
+    o.failure = r.failure;
+    if (r.succeeded()) {
         const std::optional<int> slot = mQuality ? mQuality : r.bestQuality();
-        if (slot && !r.addresses[*slot].isEmpty())
+        if (slot && !r.addresses[*slot].isEmpty()) {
             o.address = r.addresses[*slot];
-        else if (slot)
-            o.failure = QStringLiteral("quality %1 not offered").arg(qualityCodes()[*slot]);
-        else
-            o.failure = QStringLiteral("no quality offered");
+        } else {
+            o.failureKind = Failure::QualityMissing;
+            o.failureDetail = slot ? qualityCodes()[*slot] : QString();
+            o.failure = QStringLiteral("quality %1 not offered").arg(o.failureDetail);
+        }
     }
     if (!o.succeeded() && o.tries < kTries) {
         ++o.tries;

@@ -10,9 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/page_resolver.h"
 #include "platform/site_config.h"
-
-class PageResolver;
 
 struct SeriesEpisode {
     QString title; // from the episode list; the page's own title stands in when empty
@@ -23,7 +22,9 @@ struct EpisodeOutcome {
     QString title;   // the list's title, else the page's own
     QString page;    // the page address as listed
     QString address; // the stream address at the quality asked for; empty when it failed
-    QString failure; // why it failed, after its last try; empty when it succeeded
+    Failure failureKind = Failure::None; // after its last try
+    QString failureDetail;
+    QString failure; // kind and detail in a line; empty when it succeeded
     int tries = 0;
 
     bool succeeded() const { return !address.isEmpty(); }

@@ -15,6 +15,8 @@
 #include "platform/list_box.h"
 #include "platform/text_box.h"
 #include "ui/main/form1.h"
+#include "ui/main/series_export_dialog.h"
+#include "ui/player/formb.h"
 
 const QString AddressMenu::kCopyAddress = QStringLiteral("复制地址");
 const QString AddressMenu::kCopyThunderLink = QStringLiteral("复制迅雷链接");
@@ -78,7 +80,7 @@ QMenu* AddressMenu::popup(QWidget* over, const QPoint& global) {
     copyLink->setEnabled(link.has_value());
     menu->addSeparator();
     QAction* exportSeries =
-        menu->addAction(kExportSeries, this, [this, quality] { emit exportRequested(quality); });
+        menu->addAction(kExportSeries, this, [this, quality] { openExport(quality); });
     exportSeries->setEnabled(mForm.List1->ListCount() > 0);
     menu->popup(global);
     return menu;
@@ -88,4 +90,31 @@ void AddressMenu::copy() {
     const QString chosen = address(qualityFor(nullptr));
     if (!chosen.isEmpty())
         setClipboard(chosen);
+}
+
+SeriesExportDialog* AddressMenu::exportDialog() const {
+    return mExportDialog;
+}
+
+void AddressMenu::openExport(std::optional<int> quality) {
+    if (mExportDialog) {
+        mExportDialog->raise();
+        mExportDialog->activateWindow();
+        return;
+    }
+    // The episode list as the run left it: addresses here, titles in the player window.
+    const ListBox* titles = mForm.hasFormb() ? mForm.formb().List1 : nullptr;
+    QList<SeriesEpisode> episodes;
+    for (int i = 0; i < mForm.List1->ListCount(); ++i)
+        episodes.append({titles && i < titles->ListCount() ? titles->List(i) : QString(),
+                         mForm.List1->List(i)});
+    if (!quality)
+        for (int i = 4; i >= 0 && !quality; --i)
+            if (mForm.Option1[i]->isVisibleTo(&mForm))
+                quality = i;
+    QString title = mForm.Label1->text();
+    title.remove(QStringLiteral("视频名称："));
+    mExportDialog = new SeriesExportDialog(mForm.config(), episodes, title, quality, &mForm);
+    mExportDialog->setAttribute(Qt::WA_DeleteOnClose);
+    mExportDialog->show();
 }

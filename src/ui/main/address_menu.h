@@ -6,10 +6,12 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 class Form1;
 class QMenu;
+class SeriesExportDialog;
 class QWidget;
 
 class AddressMenu final : public QObject {
@@ -25,9 +27,9 @@ public:
     // The menu for a press over `over` (a quality option means that quality), shown at global.
     QMenu* popup(QWidget* over, const QPoint& global);
 
-signals:
-    // "导出整部剧集…" was picked; the quality the menu was about, if any.
-    void exportRequested(std::optional<int> quality);
+    // Opens the export of the whole series (or brings it forward when it is open already).
+    void openExport(std::optional<int> quality);
+    SeriesExportDialog* exportDialog() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,4 +41,5 @@ private:
     void copy();
 
     Form1& mForm;
+    QPointer<SeriesExportDialog> mExportDialog;
 };

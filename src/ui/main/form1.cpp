@@ -22,6 +22,7 @@
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
 #include "ui/frame/window_placer.h"
+#include "ui/main/address_menu.h"
 #include "ui/main/window_layout.h"
 #include "ui/player/formb.h"
 
@@ -98,6 +99,7 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     connect(orlobutton10, &orlobutton::Click, this, &Form1::contactLink_Click);
     connect(orlobutton8, &orlobutton::Click, this, &Form1::orlobutton8_Click);
     connect(orlobutton9, &orlobutton::Click, this, &Form1::orlobutton9_Click);
+    new AddressMenu(*this); // beside the window's own behaviour: copying and the series export
     Form_Load();
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// "导出整部剧集": resolves every episode of the series the main window shows and writes them to
+// one file (M3U, aria2, 迅雷链接 or 纯地址列表) at a chosen quality. A progress bar counts the
+// episodes; 取消 stops the remaining fetches and writes nothing; the summary names the episodes
+// that failed and offers to try them again. Qt's standard widgets, the main window's wording.
+#include <optional>
+
+#include <QDialog>
+#include <QList>
+
+#include "core/series_export.h"
+#include "core/series_resolver.h"
+#include "platform/site_config.h"
+
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+class SeriesExportDialog final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SeriesExportDialog)
+public:
+    static const QString kTitle;
+
+    // seriesTitle names the default file; quality preselects the quality (else 标清).
+    SeriesExportDialog(const SiteConfig& config, const QList<SeriesEpisode>& episodes,
+                       const QString& seriesTitle, std::optional<int> quality,
+                       QWidget* parent = nullptr);
+    ~SeriesExportDialog() override;
+
+    SeriesResolver& resolver() { return mResolver; }
+    // The outcome of every episode so far, in list order.
+    const QList<EpisodeOutcome>& outcomes() const { return mOutcomes; }
+
+    QComboBox* qualityBox;
+    QComboBox* formatBox;
+    QLineEdit* fileEdit;
+    QPushButton* browseButton;
+    QProgressBar* progressBar;
+    QLabel* statusLabel;
+    QListWidget* failureList;
+    QPushButton* exportButton;
+    QPushButton* retryButton;
+    QPushButton* cancelButton;
+    QPushButton* closeButton;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ExportFormat format() const;
+    void formatChanged();
+    void browse();
+    void startExport();
+    void retryFailed();
+    void run(const QList<int>& indexes);
+    void episodeDone(int index);
+    void runFinished(bool cancelled);
+    void setRunning(bool running);
+    void showSummary(qsizetype written, const QString& error);
+
+    QList<EpisodeOutcome> mOutcomes;
+    QList<int> mRunIndexes; // which episode each of the resolver's outcomes is
+    QString mStem;          // the default file name without its suffix
+    SeriesResolver mResolver;
+    QFileDialog* mFileDialog = nullptr;
+};

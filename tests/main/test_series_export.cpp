@@ -1,0 +1,290 @@
+// The main window's context menu and the series export, under a real X server against the
+// loopback site: copying the chosen quality's address and Thunder link (menu and Ctrl+C), the
+// export dialog writing each format with its progress, 取消 stopping the remaining fetches and
+// writing nothing, and the summary of failed episodes with a retry.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "codec/base64.h"
+#include "core/series_export.h"
+#include "platform/label.h"
+#include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "site/loopback_site.h"
+#include "support/event_wait.h"
+#include "support/qt_printers.h"
+#include "ui/main/address_menu.h"
+#include "ui/main/form1.h"
+#include "ui/main/series_export_dialog.h"
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+const QString kFixtureAuthority = u"127.0.0.1:18480"_s;
+
+QByteArray fixture(const QString& name) {
+    QFile file(qEnvironmentVariable("TAMSEL_TEST_DATA") + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing fixture)");
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SeriesExport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        site = std::make_unique<LoopbackSite>();
+        ASSERT_TRUE(site->start());
+    }
+    static void TearDownTestSuite() { site.reset(); }
+
+    void SetUp() override {
+        site->setDelayMs(0);
+        form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
+            boxes << prompt + u"|"_s + title;
+            return MessageBox::Answer::Ok;
+        });
+    }
+    void TearDown() override {
+        MessageBox::setHandler({});
+        form.reset();
+        EXPECT_EQ(boxes, QStringList());
+    }
+
+    static QString page(int id) {
+        return u"http://%1/ptv/vplay/%2.html"_s.arg(site->authority()).arg(id);
+    }
+    void resolve(int id) {
+        form->Text1->setText(page(id));
+        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return form->Label4->text() == Form1::kSuccessText; }));
+    }
+    AddressMenu& menu() { return *form->findChild<AddressMenu*>(); }
+
+    // A right click as the window system delivers it (through the window, which makes the
+    // context menu event of it); the menu that pops up.
+    static QMenu* contextMenuOf(QWidget* widget) {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
+                          widget->mapTo(widget->window(), QPoint(5, 5)));
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                  5000);
+        return menu;
+    }
+    static QAction* entry(QMenu* menu, const QString& caption) {
+        for (QAction* a : menu->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    }
+    static void pick(QMenu* menu, const QString& caption) {
+        QAction* a = entry(menu, caption);
+        ASSERT_NE(a, nullptr) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    }
+    static QString clipboardAfter(const std::function<void()>& action) {
+        QGuiApplication::clipboard()->setText(u"(before)"_s);
+        action();
+        QString text;
+        waitUntil([&] { return (text = QGuiApplication::clipboard()->text()) != u"(before)"_s; },
+                  3000);
+        return text;
+    }
+    SeriesExportDialog* openExport() {
+        QMenu* m = contextMenuOf(form->Label1);
+        if (!m)
+            return nullptr;
+        pick(m, AddressMenu::kExportSeries);
+        SeriesExportDialog* dialog = menu().exportDialog();
+        if (dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        }
+        return dialog;
+    }
+    static bool exported(SeriesExportDialog* dialog) {
+        QTest::mouseClick(dialog->exportButton, Qt::LeftButton);
+        return waitUntil([&] { return !dialog->resolver().isRunning(); }, 60000);
+    }
+    static QByteArray asFixture(const QByteArray& exported) {
+        QStringList lines = QString::fromUtf8(exported).split(u'\n');
+        for (QString& line : lines) {
+            if (line.startsWith(u"thunder://"_s)) {
+                QString payload = Base64Decode(line.mid(10)).value_or(QString());
+                payload.truncate(payload.indexOf(QChar(u'\0')));
+                line = u"thunder://"_s +
+                       Base64Encode(payload.replace(site->authority(), kFixtureAuthority))
+                           .value_or(QString());
+            } else {
+                line.replace(site->authority(), kFixtureAuthority);
+            }
+        }
+        return lines.join(u'\n').toUtf8();
+    }
+
+    static inline std::unique_ptr<LoopbackSite> site;
+    std::unique_ptr<Form1> form;
+    QStringList boxes;
+    QTemporaryDir dir;
+};
+
+TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
+    resolve(2002);
+    // No quality chosen: nothing to copy yet, but the series can be exported.
+    QMenu* m = contextMenuOf(form->Label1);
+    ASSERT_NE(m, nullptr);
+    QStringList captions;
+    for (QAction* a : m->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions, (QStringList{u"复制地址"_s, u"复制迅雷链接"_s, u"导出整部剧集…"_s}));
+    EXPECT_FALSE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
+    EXPECT_FALSE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
+    EXPECT_TRUE(entry(m, AddressMenu::kExportSeries)->isEnabled());
+    m->close();
+
+    QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(form->Option1[1]->isChecked());
+    const QString address = form->Text4->Text();
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_EQ(clipboardAfter([&] { pick(contextMenuOf(form->Label1), AddressMenu::kCopyAddress); }),
+              address);
+    EXPECT_EQ(
+        clipboardAfter([&] { pick(contextMenuOf(form->Label2), AddressMenu::kCopyThunderLink); }),
+        *thunderLink(address));
+    // Over another quality's option, the menu is about that quality.
+    EXPECT_EQ(
+        clipboardAfter([&] { pick(contextMenuOf(form->Option1[3]), AddressMenu::kCopyAddress); }),
+        form->Text7->Text());
+    // Ctrl+C with the chosen option focused copies its address.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Option1[1]->setFocus();
+    EXPECT_EQ(
+        clipboardAfter([&] { QTest::keyClick(form->Option1[1], Qt::Key_C, Qt::ControlModifier); }),
+        address);
+    // The input box keeps Ctrl+C for its own text.
+    form->Text1->lineEdit()->setFocus();
+    form->Text1->lineEdit()->selectAll();
+    EXPECT_EQ(clipboardAfter([&] {
+                  QTest::keyClick(form->Text1->lineEdit(), Qt::Key_C, Qt::ControlModifier);
+              }),
+              page(2002));
+    // Nothing of the window changed.
+    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_TRUE(form->Option1[1]->isChecked());
+}
+
+TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
+    resolve(2002);
+    QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    SeriesExportDialog* dialog = openExport();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), u"导出整部剧集"_s);
+    EXPECT_EQ(dialog->qualityBox->currentText(), u"高清"_s);
+    EXPECT_TRUE(dialog->fileEdit->text().endsWith(u"/示例剧集.m3u"_s))
+        << dialog->fileEdit->text().toStdString();
+    const QString fixtures[] = {u"three_episode_series.m3u"_s, u"three_episode_series.aria2.txt"_s,
+                                u"three_episode_series.thunder.txt"_s,
+                                u"three_episode_series.list.txt"_s};
+    for (int format = 0; format < 4; ++format) {
+        SCOPED_TRACE(fixtures[format].toStdString());
+        dialog->formatBox->setCurrentIndex(format);
+        const QString file = dir.filePath(fixtures[format]);
+        dialog->fileEdit->setText(file);
+        QSignalSpy progress(dialog->progressBar, &QProgressBar::valueChanged);
+        ASSERT_TRUE(exported(dialog));
+        EXPECT_EQ(asFixture(readFile(file)), fixture(fixtures[format]));
+        QList<int> seen;
+        for (const QList<QVariant>& values : progress)
+            seen << values.first().toInt();
+        EXPECT_EQ(seen.mid(seen.indexOf(1)), (QList<int>{1, 2, 3}));
+        EXPECT_EQ(dialog->progressBar->text(), u"3/3"_s);
+        EXPECT_EQ(dialog->statusLabel->text(), u"导出完成：已写入 3 集"_s);
+        EXPECT_FALSE(dialog->failureList->isVisible());
+    }
+}
+
+TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {
+    resolve(7201); // 200 episodes
+    SeriesExportDialog* dialog = openExport();
+    ASSERT_NE(dialog, nullptr);
+    const QString file = dir.filePath(u"cancelled.m3u"_s);
+    dialog->fileEdit->setText(file);
+    site->setDelayMs(100);
+    QTest::mouseClick(dialog->exportButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog->cancelButton->isHidden());
+    ASSERT_TRUE(dialog->cancelButton->isEnabled());
+    // The progress advances while the fetches go on.
+    ASSERT_TRUE(waitUntil([&] { return dialog->progressBar->value() >= 3; }));
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog->resolver().isRunning());
+    const int done = dialog->progressBar->value();
+    EXPECT_LT(done, 200);
+    EXPECT_EQ(dialog->statusLabel->text(), u"已取消，没有写入文件。"_s);
+    // No fetch starts any more: longer than an answer takes, and no new request arrives.
+    const qsizetype asked = site->requests().size();
+    pump(600);
+    EXPECT_EQ(site->requests().size(), asked);
+    EXPECT_EQ(dialog->progressBar->value(), done);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(dialog->exportButton->isEnabled());
+}
+
+TEST_F(SeriesExport, FailedEpisodesAreListedAndCanBeTriedAgain) {
+    resolve(7001);
+    SeriesExportDialog* dialog = openExport();
+    ASSERT_NE(dialog, nullptr);
+    const QString file = dir.filePath(u"gapped.txt"_s);
+    dialog->formatBox->setCurrentIndex(3);
+    dialog->fileEdit->setText(file);
+    site->clearRequests();
+    ASSERT_TRUE(exported(dialog));
+    const QString written = QString::fromUtf8(readFile(file));
+    EXPECT_EQ(written.count(u'\n'), 2);
+    EXPECT_TRUE(written.contains(u"/clip/7001_1080p.mp4"_s)) << written.toStdString();
+    EXPECT_TRUE(written.contains(u"/clip/7003_1080p.mp4"_s)) << written.toStdString();
+    EXPECT_EQ(dialog->statusLabel->text(), u"导出完成：已写入 2 集，1 集失败："_s);
+    ASSERT_EQ(dialog->failureList->count(), 1);
+    EXPECT_TRUE(
+        dialog->failureList->item(0)->text().startsWith(u"缺集剧集第2集　页面获取失败：HTTP 500"_s))
+        << dialog->failureList->item(0)->text().toStdString();
+    EXPECT_TRUE(dialog->retryButton->isVisible());
+    EXPECT_EQ(site->requests().count(u"/ptv/vplay/7002.html"_s), 2); // tried once more
+
+    // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
+    const QString shots = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        dialog->grab().save(shots + u"/series_export.png"_s);
+
+    // The retry asks only for the failed episode; the file keeps the others.
+    site->clearRequests();
+    QTest::mouseClick(dialog->retryButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->resolver().isRunning(); }, 60000));
+    QStringList pages = site->requests().filter(u"/ptv/vplay/"_s);
+    pages.removeDuplicates();
+    EXPECT_EQ(pages, QStringList{u"/ptv/vplay/7002.html"_s});
+    EXPECT_EQ(dialog->failureList->count(), 1);
+    EXPECT_EQ(QString::fromUtf8(readFile(file)), written);
+}
+
+} // namespace
