@@ -42,6 +42,7 @@ Tamsel demo against the loopback site at $authority
   a film:          http://$authority/ptv/vplay/1001.html
   a series of 3:   http://$authority/ptv/vplay/2001.html  (play 在线观看; it moves on by itself)
   a search:        type any film name, e.g. 示例电影, and press Enter
+  the command line: $build/src/app/tamsel series http://$authority/ptv/vplay/2001.html --quality 1000 --m3u /tmp/demo.m3u
 The first address is on the clipboard: click into the input box to paste it.
 TEXT
 if command -v xclip >/dev/null && [[ -n "${DISPLAY:-}" ]]; then
