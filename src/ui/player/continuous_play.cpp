@@ -1,7 +1,16 @@
 #include "ui/player/continuous_play.h"
 
+#include <array>
+#include <optional>
+
 #include <QAction>
+#include <QLabel>
+#include <QRadioButton>
 #include <QSettings>
+
+#include "platform/text_box.h"
+#include "ui/main/form1.h"
+#include "ui/player/formb.h"
 
 namespace {
 // The one thing Tamsel remembers, in the user's configuration folder (Tamsel/Tamsel.conf).
@@ -13,12 +22,16 @@ QSettings userSettings() {
 const QString ContinuousPlay::kCaption = QStringLiteral("连续播放");
 const QString ContinuousPlay::kSettingsKey = QStringLiteral("player/continuousPlay");
 
-ContinuousPlay::ContinuousPlay(QObject* parent)
-    : QObject(parent), mAction(new QAction(kCaption, this)) {
+ContinuousPlay::ContinuousPlay(Form1& main, Formb& player)
+    : QObject(&player), mMain(main), mPlayer(player), mAction(new QAction(kCaption, this)) {
     mAction->setCheckable(true);
     mAction->setChecked(userSettings().value(kSettingsKey, false).toBool());
-    connect(mAction, &QAction::toggled, this,
-            [](bool on) { userSettings().setValue(kSettingsKey, on); });
+    connect(&mMain, &Form1::resolutionEnded, this, &ContinuousPlay::resolutionEnded);
+    connect(mAction, &QAction::toggled, this, [this](bool on) {
+        userSettings().setValue(kSettingsKey, on);
+        if (!on)
+            mPending.clear();
+    });
 }
 
 bool ContinuousPlay::isOn() const {
@@ -27,4 +40,40 @@ bool ContinuousPlay::isOn() const {
 
 void ContinuousPlay::setOn(bool on) {
     mAction->setChecked(on);
+}
+
+void ContinuousPlay::episodeRequested(const QString& address) {
+    if (isOn())
+        mPending = address;
+}
+
+void ContinuousPlay::resolutionEnded() {
+    // Only the run of the episode asked for, and only when it found addresses.
+    if (mPending.isEmpty() || mMain.Text1->Text() != mPending)
+        return;
+    mPending.clear();
+    if (isOn() && mMain.Label4->text() == Form1::kSuccessText)
+        play();
+}
+
+void ContinuousPlay::play() {
+    const std::array<TextBox*, 5> slotBoxes{mMain.Text3, mMain.Text4, mMain.Text5, mMain.Text7,
+                                            mMain.Text8};
+    const auto offered = [&](int i) {
+        return mMain.Option1[i]->isVisibleTo(&mMain) && !slotBoxes[i]->Text().isEmpty();
+    };
+    std::optional<int> quality;
+    for (int i = 0; i < 5 && !quality; ++i)
+        if (mMain.Option1[i]->isChecked() && offered(i))
+            quality = i;
+    for (int i = 4; i >= 0 && !quality; --i)
+        if (offered(i))
+            quality = i;
+    if (!quality)
+        return;
+    // As the user would: that quality, then 在线观看; the player comes back to the front.
+    mMain.Option1[*quality]->setChecked(true);
+    mMain.orlobutton5_Click();
+    mPlayer.raise();
+    mPlayer.activateWindow();
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class Form1;
+class Formb;
 class QAction;
 
 class ContinuousPlay final : public QObject {
@@ -14,13 +16,23 @@ public:
     static const QString kCaption;
     static const QString kSettingsKey;
 
-    explicit ContinuousPlay(QObject* parent);
+    ContinuousPlay(Form1& main, Formb& player);
 
     bool isOn() const;
     void setOn(bool on);
     // The checkable menu entry that shows and switches the toggle.
     QAction* action() const { return mAction; }
 
+    // The playlist has asked the main window to resolve this episode's page.
+    void episodeRequested(const QString& address);
+    // The main window's run has ended; plays what the playlist asked for if it came.
+    void resolutionEnded();
+
 private:
+    void play();
+
+    Form1& mMain;
+    Formb& mPlayer;
     QAction* mAction;
+    QString mPending; // the episode page the playlist moved to, until its run ends
 };

@@ -69,7 +69,7 @@ const QString kPrompt = QStringLiteral("提示！");
 } // namespace
 
 Formb::Formb(Form1& main, QWidget* parent)
-    : QWidget(parent), mMain(main), mContinuousPlay(new ContinuousPlay(this)) {
+    : QWidget(parent), mMain(main), mContinuousPlay(new ContinuousPlay(main, *this)) {
     // Made first, so the player and the playlist lie over this data-only box.
     Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"),
                                                TextBox::Kind::SingleLine);
@@ -212,6 +212,7 @@ void Formb::setCurrentName(const QString& name) {
 
 void Formb::requestEpisode(int index) {
     mMain.requestRun(mMain.episodeAddress(index));
+    mContinuousPlay->episodeRequested(mMain.Text1->Text());
 }
 
 void Formb::List1_Click() {
