@@ -277,6 +277,22 @@ TEST_F(CommandLineRuns, SeriesWritesEachFormatAsItsFixture) {
     EXPECT_EQ(asFixture(r.out.toUtf8()), fixture(u"three_episode_series.list.txt"_s));
 }
 
+TEST_F(CommandLineRuns, OnATerminalTheProgressIsABar) {
+    // script(1) gives the command a terminal; what it wrote comes back on standard output.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"series.txt"_s);
+    QProcessEnvironment env = headless();
+    env.insert(u"TAMSEL_PROBE_SITE"_s, site->authority());
+    const QString command = u"'%1' series '%2' --quality=350 --aria2 '%3'"_s.arg(
+        QStringLiteral(TAMSEL_CLI_PROBE), page(2001), file);
+    const Outcome r = run(u"script"_s, {u"-qec"_s, command, u"/dev/null"_s}, env);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\r[##########                    ] 1/3"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\r[##############################] 3/3"_s)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(u"[1/3]"_s));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 TEST_F(CommandLineRuns, ASeriesWithAFailingEpisodeWritesTheOthersAndReportsIt) {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"gapped.m3u"_s);
