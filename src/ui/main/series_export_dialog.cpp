@@ -116,10 +116,10 @@ SeriesExportDialog::SeriesExportDialog(const SiteConfig& config,
     layout->addLayout(buttons);
     resize(520, sizeHint().height());
 
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    mStem = QDir(folder).filePath(safeFileStem(seriesStem(seriesTitle), QStringLiteral("剧集")));
+    mFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (mFolder.isEmpty() || !QDir(mFolder).exists())
+        mFolder = QDir::homePath();
+    mStem = QDir(mFolder).filePath(safeFileStem(seriesStem(seriesTitle), QStringLiteral("剧集")));
     formatChanged();
 
     connect(formatBox, &QComboBox::currentIndexChanged, this, &SeriesExportDialog::formatChanged);
@@ -133,6 +133,10 @@ SeriesExportDialog::SeriesExportDialog(const SiteConfig& config,
 }
 
 SeriesExportDialog::~SeriesExportDialog() = default;
+
+QString SeriesExportDialog::filePath() const {
+    return QDir(mFolder).absoluteFilePath(QDir::fromNativeSeparators(fileEdit->text().trimmed()));
+}
 
 ExportFormat SeriesExportDialog::format() const {
     return formatChoices()[formatBox->currentIndex()].format;
@@ -232,7 +236,7 @@ void SeriesExportDialog::runFinished(bool cancelled) {
     const qsizetype count = entries.size() - text.unlisted.size();
     QString error;
     if (count > 0)
-        error = writeExportFile(fileEdit->text().trimmed(), text.bytes).value_or(QString());
+        error = writeExportFile(filePath(), text.bytes).value_or(QString());
     showSummary(error.isEmpty() ? count : 0, error);
 }
 

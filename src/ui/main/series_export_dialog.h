@@ -53,6 +53,7 @@ protected:
 
 private:
     ExportFormat format() const;
+    QString filePath() const;
     void formatChanged();
     void browse();
     void startExport();
@@ -65,6 +66,7 @@ private:
 
     QList<EpisodeOutcome> mOutcomes;
     QList<int> mRunIndexes; // which episode each of the resolver's outcomes is
+    QString mFolder;        // where a file name without a folder goes
     QString mStem;          // the default file name without its suffix
     SeriesResolver mResolver;
     QFileDialog* mFileDialog = nullptr;
