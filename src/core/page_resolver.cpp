@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "codec/utf8_to_unicod.h"
+#include "codec/utf8.h"
 #include "resolve/extraction.h"
 #include "resolve/page_scrape.h"
 #include "resolve/play_api.h"
