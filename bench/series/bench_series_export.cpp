@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/page_resolver.h"
+#include "core/resolver.h"
 #include "core/series_export.h"
 #include "core/series_resolver.h"
 #include "site/loopback_site.h"
@@ -31,7 +32,8 @@ void BM_SeriesExport(benchmark::State& state) {
     const QString start = QStringLiteral("http://%1/ptv/vplay/7201.html").arg(site().authority());
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("series.m3u"));
-    PageResolver page(config);
+    Resolver resolver(config);
+    PageResolver page(resolver);
     SeriesResolver series(config);
     series.setConcurrency(concurrency);
     qsizetype episodes = 0;

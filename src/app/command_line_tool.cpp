@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/page_resolver.h"
+#include "core/resolver.h"
 #include "core/series_export.h"
 #include "core/series_resolver.h"
 
@@ -70,7 +71,8 @@ void CommandLineTool::fail(const QString& message) {
 }
 
 void CommandLineTool::start() {
-    mPage = std::make_unique<PageResolver>(mConfig);
+    mResolver = std::make_unique<Resolver>(mConfig);
+    mPage = std::make_unique<PageResolver>(*mResolver);
     mPage->setTimeoutMs(mCommand.timeoutMs);
     connect(mPage.get(), &PageResolver::finished, this, &CommandLineTool::pageResolved);
     mPage->start(mCommand.address);

@@ -10,9 +10,10 @@
 #include <QString>
 
 #include "app/command_line.h"
-#include "platform/site_config.h"
+#include "core/site_config.h"
 
 class PageResolver;
+class Resolver;
 class SeriesResolver;
 
 class CommandLineTool final : public QObject {
@@ -46,6 +47,7 @@ private:
     std::FILE* mOut;
     std::FILE* mErr;
     bool mTerminal; // standard error shows a bar rather than lines
+    std::unique_ptr<Resolver> mResolver;
     std::unique_ptr<PageResolver> mPage;
     std::unique_ptr<SeriesResolver> mSeries;
 };

@@ -1,22 +1,25 @@
 #include "core/page_resolver.h"
 
-#include <utility>
-
-#include <QDateTime>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
-#include <QUrl>
 
-#include "codec/utf8.h"
-#include "resolve/extraction.h"
-#include "resolve/page_scrape.h"
-#include "resolve/play_api.h"
+#include "core/resolution_run.h"
+#include "core/resolver.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
-constexpr int kDefaultTimeoutMs = 30'000;
-constexpr qint64 kMaxBody = 64LL * 1024 * 1024;
+
+// Why a fetch gave nothing, in a few words a user reads on a terminal.
+QString causeOf(const FetchError& error, int timeoutMs) {
+    switch (error.kind) {
+    case FetchError::Kind::HttpStatus:
+        return u"HTTP %1"_s.arg(error.httpStatus);
+    case FetchError::Kind::Timeout:
+        return u"timed out after %1 s"_s.arg(timeoutMs / 1000.0);
+    default:
+        return error.describe();
+    }
+}
+
 } // namespace
 
 const std::array<QString, 5>& qualityCodes() {
@@ -38,143 +41,70 @@ std::optional<int> Resolution::bestQuality() const {
     return std::nullopt;
 }
 
-struct PageResolver::Impl {
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = nullptr;
-    QTimer limit;
-    QByteArray body;
-    QString failure;
-    int timeoutMs = kDefaultTimeoutMs;
-    bool running = false;
-};
-
-PageResolver::PageResolver(const SiteConfig& config, QObject* parent)
-    : QObject(parent), mImpl(std::make_unique<Impl>()) {
-    mConfig = config;
-    mImpl->limit.setSingleShot(true);
-    connect(&mImpl->limit, &QTimer::timeout, this, [this] {
-        if (mImpl->reply) {
-            mImpl->failure = u"timed out after %1 s"_s.arg(mImpl->timeoutMs / 1000.0);
-            mImpl->reply->abort();
-        }
-    });
+Resolution Resolution::of(const RunResult& run, int timeoutMs) {
+    Resolution r;
+    r.page = run.address.value_or(run.input);
+    r.title = run.title.value_or(QString());
+    r.videoId = run.videoId.value_or(QString());
+    for (int i = 0; i < run.filled && i < 5; ++i)
+        r.addresses[i] = run.slotTexts[i];
+    r.episodeUrls = run.episodes.urls;
+    r.episodeTitles = run.episodes.titles;
+    // Without its page a run may still find addresses (the play API needs only the id), but
+    // then it has no title and no list: that is no resolution of the page.
+    if (run.pageError) {
+        r.failureKind = Failure::PageFetch;
+        r.failureDetail = causeOf(*run.pageError, timeoutMs);
+        r.failure = u"page fetch failed: "_s + r.failureDetail;
+    } else if (run.failure == RunFailure::AnswerFetch && run.answerError) {
+        r.failureKind = Failure::AnswerFetch;
+        r.failureDetail = causeOf(*run.answerError, timeoutMs);
+        r.failure = u"play-API fetch failed: "_s + r.failureDetail;
+    } else if (run.failure != RunFailure::None || r.addresses[0].isEmpty()) {
+        r.failureKind = Failure::NoAddress;
+        r.failureDetail = run.describeFailure();
+        r.failure = u"no 标清 address in the play-API answer"_s;
+    }
+    return r;
 }
 
-PageResolver::~PageResolver() {
-    abort();
-}
+PageResolver::PageResolver(Resolver& resolver, QObject* parent)
+    : QObject(parent), mResolver(resolver) {}
+
+PageResolver::~PageResolver() = default;
 
 void PageResolver::setTimeoutMs(int ms) {
-    mImpl->timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+    mTimeoutMs = ms;
 }
 
 bool PageResolver::isRunning() const {
-    return mImpl->running;
+    return mRun != nullptr;
 }
 
 void PageResolver::abort() {
-    mImpl->limit.stop();
-    if (QNetworkReply* reply = std::exchange(mImpl->reply, nullptr)) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
-    mImpl->running = false;
-}
-
-void PageResolver::fetch(const QString& url,
-                         void (PageResolver::*then)(std::optional<QByteArray>)) {
-    const QUrl target(url);
-    if (!target.isValid() || target.scheme().isEmpty() || target.host().isEmpty()) {
-        mImpl->failure = u"not a fetchable address: %1"_s.arg(url);
-        QTimer::singleShot(0, this, [this, then] { (this->*then)(std::nullopt); });
-        return;
-    }
-    QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(10);
-    mImpl->failure.clear();
-    mImpl->body.clear();
-    QNetworkReply* reply = mImpl->manager.get(request);
-    mImpl->reply = reply;
-    reply->setReadBufferSize(1 << 20);
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        mImpl->body += reply->readAll();
-        if (mImpl->body.size() > kMaxBody) {
-            mImpl->failure = u"the answer is larger than 64 MiB"_s;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, then] {
-        mImpl->limit.stop();
-        mImpl->reply = nullptr;
-        reply->deleteLater();
-        if (reply->isOpen()) // an aborted reply is closed
-            mImpl->body += reply->readAll();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (mImpl->failure.isEmpty() && reply->error() != QNetworkReply::NoError && status < 400)
-            mImpl->failure = reply->errorString();
-        if (mImpl->failure.isEmpty() && status >= 400)
-            mImpl->failure = u"HTTP %1 %2"_s.arg(status).arg(QString::fromLatin1(
-                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
-        (this->*then)(mImpl->failure.isEmpty() ? std::optional(mImpl->body) : std::nullopt);
-    });
-    mImpl->limit.start(mImpl->timeoutMs);
+    ++mGeneration; // a result on its way is no longer this resolver's
+    mRun.reset();  // aborts the run and closes its fetch
 }
 
 void PageResolver::start(const QString& input) {
     abort();
     mResult = {};
-    mPageText.clear();
-    mPageFailure.clear();
-    mImpl->running = true;
-    mResult.page = normaliseAddress(input).value_or(input);
-    fetch(mResult.page, &PageResolver::pageFetched);
-}
-
-void PageResolver::pageFetched(std::optional<QByteArray> page) {
-    QString text;
-    if (page)
-        text = DecodeUtf8(*page).value_or(QString());
-    else
-        mPageFailure = mImpl->failure;
-    const EpisodeLists lists = scrapeEpisodes(text, mResult.page);
-    mResult.episodeUrls = lists.urls;
-    mResult.episodeTitles = lists.titles;
-    mResult.title = scrapeTitle(text).value_or(QString());
-    mResult.videoId = videoId(mResult.page).value_or(QString());
-    mPageText = text;
-    const std::optional<qint32> t = timeValue(QDateTime::currentDateTime());
-    if (!t) {
-        answerFetched(std::nullopt);
-        return;
-    }
-    fetch(playApiAddress(mConfig.apiHost, mConfig.pageHost, mResult.videoId, timeKey(*t)),
-          &PageResolver::answerFetched);
-}
-
-void PageResolver::answerFetched(std::optional<QByteArray> answer) {
-    mImpl->running = false;
-    const QString text = answer ? QString::fromUtf8(*answer) : mPageText;
-    const QString tail = addressTail().value_or(QString());
-    const auto& table = qualitySlots();
-    for (int i = 0; i < 5; ++i) {
-        if (!text.contains(table[i].gate))
-            break;
-        mResult.addresses[i] = fillSlot(text, i, tail, QString());
-    }
-    if (!mPageFailure.isEmpty()) {
-        mResult.failureKind = Failure::PageFetch;
-        mResult.failureDetail = mPageFailure;
-        mResult.failure = u"page fetch failed: "_s + mPageFailure;
-    } else if (!answer) {
-        mResult.failureKind = Failure::AnswerFetch;
-        mResult.failureDetail = mImpl->failure;
-        mResult.failure = u"play-API fetch failed: "_s + mImpl->failure;
-    } else if (mResult.addresses[0].isEmpty()) {
-        mResult.failureKind = Failure::NoAddress;
-        mResult.failure = u"no 标清 address in the play-API answer"_s;
-    }
-    emit finished();
+    FetchLimits limits = mResolver.fetchLimits();
+    if (mTimeoutMs > 0)
+        limits.timeoutMs = mTimeoutMs;
+    mRun = std::make_unique<ResolutionRun>(mResolver, RunStart{input, {}, {}});
+    mRun->setFetchLimits(limits);
+    const quint64 generation = mGeneration;
+    connect(mRun.get(), &ResolutionRun::finished, this,
+            [this, generation, timeoutMs = limits.timeoutMs](const RunResult& run) {
+                // A run may end inside start(); the end is reported from the event loop.
+                QTimer::singleShot(0, this, [this, generation, timeoutMs, run] {
+                    if (generation != mGeneration)
+                        return;
+                    mResult = Resolution::of(run, timeoutMs);
+                    mRun.reset();
+                    emit finished();
+                });
+            });
+    mRun->start();
 }

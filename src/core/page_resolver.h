@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/site_config.h"
+class ResolutionRun;
+class Resolver;
+struct RunResult;
 
 // The play API's names of the five qualities by slot (350, 1000, 1300, 720p, 1080p), and the
 // main window's captions of them (标清 … 1080P).
@@ -38,6 +40,9 @@ struct Resolution {
     QString failure;       // kind and detail in a line; empty when it succeeded
 
     bool succeeded() const { return failureKind == Failure::None; }
+    // What a finished run yielded; a page that did not come is a failure even when the play
+    // API answered for its id. timeoutMs is the fetch limit the run had.
+    static Resolution of(const RunResult& run, int timeoutMs);
     // The highest slot holding an address.
     std::optional<int> bestQuality() const;
 };
@@ -46,10 +51,11 @@ class PageResolver final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageResolver)
 public:
-    PageResolver(const SiteConfig& config, QObject* parent = nullptr);
+    // Runs on the resolver's fetcher and script engine, which several resolvers may share.
+    explicit PageResolver(Resolver& resolver, QObject* parent = nullptr);
     ~PageResolver() override;
 
-    // The limit on each fetch.
+    // The limit on each fetch (0: the resolver's).
     void setTimeoutMs(int ms);
     // Starts resolving the input (a page address, text around it is cut away); finished comes
     // later, also for a failure, never from within this call.
@@ -63,14 +69,9 @@ signals:
     void finished();
 
 private:
-    void fetch(const QString& url, void (PageResolver::*then)(std::optional<QByteArray>));
-    void pageFetched(std::optional<QByteArray> page);
-    void answerFetched(std::optional<QByteArray> answer);
-
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
-    SiteConfig mConfig;
+    Resolver& mResolver;
+    int mTimeoutMs = 0;
+    std::unique_ptr<ResolutionRun> mRun;
+    quint64 mGeneration = 0; // a run's end counts only while nothing newer started
     Resolution mResult;
-    QString mPageText;
-    QString mPageFailure;
 };

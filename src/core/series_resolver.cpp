@@ -5,7 +5,7 @@
 #include <QTimer>
 
 SeriesResolver::SeriesResolver(const SiteConfig& config, QObject* parent)
-    : QObject(parent), mConfig(config) {}
+    : QObject(parent), mResolver(config) {}
 
 SeriesResolver::~SeriesResolver() = default;
 
@@ -39,7 +39,7 @@ void SeriesResolver::start(const QList<SeriesEpisode>& episodes, std::optional<i
         std::min<std::size_t>(static_cast<std::size_t>(mConcurrency), episodes.size());
     mWorkers.resize(std::min(mWorkers.size(), wanted)); // the idle ones: cancel() stopped them
     while (mWorkers.size() < wanted) {
-        auto resolver = std::make_unique<PageResolver>(mConfig);
+        auto resolver = std::make_unique<PageResolver>(mResolver);
         const std::size_t worker = mWorkers.size();
         connect(resolver.get(), &PageResolver::finished, this,
                 [this, worker] { workerFinished(worker); });

@@ -11,7 +11,8 @@
 #include <QString>
 
 #include "core/page_resolver.h"
-#include "platform/site_config.h"
+#include "core/resolver.h"
+#include "core/site_config.h"
 
 struct SeriesEpisode {
     QString title; // from the episode list; the page's own title stands in when empty
@@ -69,7 +70,7 @@ private:
     void workerFinished(std::size_t worker);
     void finish(bool cancelled);
 
-    SiteConfig mConfig;
+    Resolver mResolver; // one fetcher and script engine for every episode
     int mConcurrency = kDefaultConcurrency;
     int mTimeoutMs = 0; // 0: the fetch's own default
     std::optional<int> mQuality;

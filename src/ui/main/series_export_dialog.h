@@ -10,7 +10,7 @@
 
 #include "core/series_export.h"
 #include "core/series_resolver.h"
-#include "platform/site_config.h"
+#include "core/site_config.h"
 
 class QComboBox;
 class QFileDialog;
