@@ -114,6 +114,8 @@ TEST_F(SeriesResolution, NoMoreEpisodesAtOnceThanAskedAndCancelStartsNoMore) {
         EXPECT_EQ(pageRequests(), concurrency);
         hanging.cancel();
         EXPECT_FALSE(hanging.isRunning());
+        // Each page asked for is given up: the site sees its connection closed.
+        EXPECT_TRUE(waitUntil([&] { return site->abandoned().size() == concurrency; }));
         ASSERT_EQ(ended.count(), 1);
         EXPECT_TRUE(ended.first().first().toBool());
         EXPECT_EQ(hanging.done(), 0);

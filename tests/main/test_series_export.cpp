@@ -231,6 +231,7 @@ TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {
     const QString file = dir.filePath(u"cancelled.m3u"_s);
     dialog->fileEdit->setText(file);
     site->setDelayMs(100);
+    site->clearRequests();
     QTest::mouseClick(dialog->exportButton, Qt::LeftButton);
     EXPECT_FALSE(dialog->cancelButton->isHidden());
     ASSERT_TRUE(dialog->cancelButton->isEnabled());
@@ -238,13 +239,21 @@ TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {
     ASSERT_TRUE(waitUntil([&] { return dialog->progressBar->value() >= 3; }));
     QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(dialog->resolver().isRunning());
+    // The fetches in flight are closed: the site sees their connections go unanswered.
+    EXPECT_TRUE(waitUntil([&] { return !site->abandoned().isEmpty(); }));
     const int done = dialog->progressBar->value();
     EXPECT_LT(done, 200);
     EXPECT_EQ(dialog->statusLabel->text(), u"已取消，没有写入文件。"_s);
-    // No fetch starts any more: longer than an answer takes, and no new request arrives.
+    // No fetch starts any more: the pages asked for are those done and those that were in
+    // flight, and for longer than an answer takes no new request arrives.
+    pump(300);
     const qsizetype asked = site->requests().size();
-    pump(600);
+    pump(300);
     EXPECT_EQ(site->requests().size(), asked);
+    QStringList pages = site->requests().filter(u"/ptv/vplay/"_s);
+    pages.removeDuplicates();
+    EXPECT_LE(pages.size(), done + SeriesResolver::kDefaultConcurrency);
+    EXPECT_LE(site->abandoned().size(), SeriesResolver::kDefaultConcurrency);
     EXPECT_EQ(dialog->progressBar->value(), done);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(dialog->exportButton->isEnabled());
