@@ -1,7 +1,5 @@
 #include "ui/main/address_menu.h"
 
-#include <array>
-
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -61,9 +59,7 @@ std::optional<int> AddressMenu::qualityFor(const QWidget* over) const {
 QString AddressMenu::address(std::optional<int> quality) const {
     if (!quality)
         return {};
-    const std::array<TextBox*, 5> boxes{mForm.Text3, mForm.Text4, mForm.Text5, mForm.Text7,
-                                        mForm.Text8};
-    return boxes[*quality]->Text();
+    return mForm.slotBox(*quality)->Text();
 }
 
 QMenu* AddressMenu::popup(QWidget* over, const QPoint& global) {

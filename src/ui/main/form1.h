@@ -53,6 +53,8 @@ public:
     int currentEpisode() const; // -1 when none is selected
     std::optional<QString> episodeAddress(int index) const;
     void selectEpisode(int index);
+    // The quality slot of Option1(slot): Text3, Text4, Text5, Text7 or Text8.
+    TextBox* slotBox(int slot) const;
 
     // The other windows, made (hidden) on first use.
     Formb& formb();
@@ -145,7 +147,6 @@ private:
     void endRun(const RunResult& result);
     void successDisplay(int slot);
     void failureOutcome();
-    TextBox* slotBox(int slot) const;
     void hideQualityRow();
     // Empties the fetch buffer, the slots and the mark, and hides the address actions.
     void clearSlotsAndActions();

@@ -1,6 +1,5 @@
 #include "ui/player/continuous_play.h"
 
-#include <array>
 #include <optional>
 
 #include <QAction>
@@ -57,10 +56,8 @@ void ContinuousPlay::resolutionEnded() {
 }
 
 void ContinuousPlay::play() {
-    const std::array<TextBox*, 5> slotBoxes{mMain.Text3, mMain.Text4, mMain.Text5, mMain.Text7,
-                                            mMain.Text8};
     const auto offered = [&](int i) {
-        return mMain.Option1[i]->isVisibleTo(&mMain) && !slotBoxes[i]->Text().isEmpty();
+        return mMain.Option1[i]->isVisibleTo(&mMain) && !mMain.slotBox(i)->Text().isEmpty();
     };
     std::optional<int> quality;
     for (int i = 0; i < 5 && !quality; ++i)
