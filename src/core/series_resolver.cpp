@@ -34,6 +34,7 @@ void SeriesResolver::start(const QList<SeriesEpisode>& episodes, std::optional<i
     mNext = 0;
     mDone = 0;
     mRunning = true;
+    ++mRunId;
 
     const std::size_t wanted =
         std::min<std::size_t>(static_cast<std::size_t>(mConcurrency), episodes.size());
@@ -102,9 +103,11 @@ void SeriesResolver::workerFinished(std::size_t worker) {
         return;
     }
     const int episode = w.episode;
+    const quint64 run = mRunId;
     ++mDone;
     emit episodeDone(episode);
-    if (mRunning)
+    // Whoever heard it may have cancelled, or started another series.
+    if (mRunning && run == mRunId)
         startNext(worker);
 }
 

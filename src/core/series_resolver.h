@@ -79,4 +79,5 @@ private:
     int mNext = 0;
     int mDone = 0;
     bool mRunning = false;
+    quint64 mRunId = 0; // counts the starts
 };
