@@ -1,9 +1,16 @@
-// Cold start: from spawning the program to the X server mapping its first window, for tamsel
-// and for a minimal Qt program, in one run. The counters show whether the browser engine or the
-// player core was mapped into tamsel's memory at that moment (they must not be).
+// Cold start: from spawning the program to the X server mapping its first window, for tamsel,
+// for a window doing the work tamsel's start cannot avoid (its background picture and a line of
+// Chinese text) and for an empty Qt window, started in turn within each iteration so that the
+// ratios compare like with like on a busy machine. Also the peak resident memory of each once it
+// has gone idle, and whether tamsel had mapped the browser engine, the player core or a graphics
+// driver (an OpenGL context) by then: none of them may be.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <spawn.h>
@@ -18,14 +25,58 @@ extern char** environ;
 
 namespace {
 
-struct Mapped {
+struct Started {
     double seconds = -1;
+    double peakMiB = 0;
     bool webengine = false;
     bool mpv = false;
+    bool glDriver = false;
 };
 
-Mapped startAndWaitForMap(const char* exe) {
-    Mapped result;
+// The CPU time the process has used so far, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which may itself hold spaces.
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; rest >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+// Waits until the process has used no CPU for a while (it painted and settled), at most 5 s.
+void waitForIdle(pid_t pid) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    long last = cpuTicks(pid);
+    int quiet = 0;
+    while (quiet < 10 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+        const long now = cpuTicks(pid);
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+}
+
+double peakMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+Started start(const char* exe) {
+    Started result;
     // One connection for the whole run: an X server without other clients resets whenever
     // its last one leaves, and refuses connections meanwhile.
     static xcb_connection_t* c = [] {
@@ -41,7 +92,7 @@ Mapped startAndWaitForMap(const char* exe) {
     if (xcb_connection_has_error(c))
         return result;
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
     char* argv[] = {const_cast<char*>(exe), nullptr};
     if (posix_spawn(&pid, exe, nullptr, nullptr, argv, environ) != 0)
@@ -54,11 +105,16 @@ Mapped startAndWaitForMap(const char* exe) {
             break;
     }
     result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    waitForIdle(pid);
+    result.peakMiB = peakMiB(pid);
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     for (std::string line; std::getline(maps, line);) {
         result.webengine |= line.find("libQt6WebEngine") != std::string::npos;
         result.mpv |= line.find("libmpv") != std::string::npos;
+        result.glDriver |= line.find("_dri.so") != std::string::npos ||
+                           line.find("libGLX_mesa") != std::string::npos ||
+                           line.find("libEGL_mesa") != std::string::npos;
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -69,31 +125,63 @@ Mapped startAndWaitForMap(const char* exe) {
     return result;
 }
 
-void run(benchmark::State& state, const char* exe) {
-    bool webengine = false, mpv = false;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Series {
+    std::vector<double> seconds;
+    std::vector<double> peaks;
+};
+
+// Each iteration starts all three programs, in an order that rotates, and is timed by tamsel's
+// start. The counters are medians over the iterations, in milliseconds and MiB.
+void BM_ColdStart(benchmark::State& state) {
+    const char* const programs[] = {TAMSEL_EXE, REFERENCE_EXE, MINIMAL_EXE};
+    Series series[3];
+    bool webengine = false, mpv = false, glDriver = false;
+    int round = 0;
     for (auto _ : state) {
-        const Mapped m = startAndWaitForMap(exe);
-        if (m.seconds < 0) {
-            state.SkipWithError("no X display, or the program did not start");
-            return;
+        double tamselSeconds = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int i = (round + k) % 3;
+            const Started s = start(programs[i]);
+            if (s.seconds < 0) {
+                state.SkipWithError("no X display, or a program did not start");
+                return;
+            }
+            series[i].seconds.push_back(s.seconds);
+            series[i].peaks.push_back(s.peakMiB);
+            if (i == 0) {
+                tamselSeconds = s.seconds;
+                webengine |= s.webengine;
+                mpv |= s.mpv;
+                glDriver |= s.glDriver;
+            }
         }
-        state.SetIterationTime(m.seconds);
-        webengine |= m.webengine;
-        mpv |= m.mpv;
+        ++round;
+        state.SetIterationTime(tamselSeconds);
     }
+    const double tamsel = median(series[0].seconds), reference = median(series[1].seconds),
+                 minimal = median(series[2].seconds);
+    state.counters["tamsel_ms"] = tamsel * 1e3;
+    state.counters["reference_ms"] = reference * 1e3;
+    state.counters["minimal_ms"] = minimal * 1e3;
+    state.counters["x_reference"] = tamsel / reference;
+    state.counters["x_minimal"] = tamsel / minimal;
+    const double tamselPeak = median(series[0].peaks), referencePeak = median(series[1].peaks);
+    state.counters["tamsel_peak_MiB"] = tamselPeak;
+    state.counters["reference_peak_MiB"] = referencePeak;
+    state.counters["minimal_peak_MiB"] = median(series[2].peaks);
+    state.counters["peak_x_reference"] = tamselPeak / referencePeak;
     state.counters["webengine_mapped"] = webengine;
     state.counters["mpv_mapped"] = mpv;
+    state.counters["gl_driver_mapped"] = glDriver;
 }
 
-void BM_ColdStart_Minimal(benchmark::State& state) {
-    run(state, MINIMAL_EXE);
-}
-void BM_ColdStart_Tamsel(benchmark::State& state) {
-    run(state, TAMSEL_EXE);
-}
-
-BENCHMARK(BM_ColdStart_Minimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ColdStart_Tamsel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

@@ -1,5 +1,8 @@
 // Time from PlayUrl to the first picture on the screen, for a 2-second clip on the loopback
-// site: the first play of the process (plugin and core loaded on the way) and later plays.
+// site: the first play of the process and later plays. Before the first play the player is
+// preloaded in the background, as the main window does once its input box holds an address;
+// the counters give how long that took and the UI thread's longest stall meanwhile.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -7,9 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/preloader.h"
 #include "platform/uuflv.h"
 #include "player_test_support.h"
 #include "site/loopback_site.h"
+#include "stall_meter.h"
 
 namespace {
 
@@ -62,6 +67,17 @@ void playToFirstPicture(benchmark::State& state) {
 }
 
 void BM_FirstPlay(benchmark::State& state) {
+    if (!bench().ready) {
+        state.SkipWithError("no clip, site or window");
+        return;
+    }
+    StallMeter stalls;
+    QElapsedTimer clock;
+    clock.start();
+    UUFlv::preload();
+    waitUntil([] { return !Preloader::busy(); }, 20000);
+    state.counters["preload_ms"] = clock.nsecsElapsed() / 1e6;
+    state.counters["preload_stall_ms"] = stalls.longestMs();
     playToFirstPicture(state);
 }
 void BM_LaterPlay(benchmark::State& state) {

@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
             runCommandLine(argc, argv, buildSiteConfig(), buildVersion()))
         return *status;
 
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The player core refuses to start under any other numeric locale.
     std::setlocale(LC_NUMERIC, "C");

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QSet>
+#include <QThread>
+
+#include "platform/preloader.h"
 
 // Quiet unless asked for: QT_LOGGING_RULES="tamsel.plugins=true".
 Q_LOGGING_CATEGORY(lcPlugins, "tamsel.plugins", QtWarningMsg)
@@ -21,6 +25,12 @@ bool isWithin(const QString& dir, const QString& tree) {
     return d == t || d.startsWith(t + QLatin1Char('/'));
 }
 
+// Names asked for so far, loaded or being loaded. UI thread only.
+QSet<QString>& requested() {
+    static QSet<QString> names;
+    return names;
+}
+
 } // namespace
 
 QStringList pluginDirectories(const QString& executableDir) {
@@ -32,7 +42,9 @@ QStringList pluginDirectories(const QString& executableDir) {
     return dirs[0] == dirs[1] ? QStringList{dirs[0]} : dirs;
 }
 
-QObject* loadPlugin(const QString& name) {
+namespace {
+
+QObject* findAndLoad(const QString& name) {
     for (const QString& dir : pluginDirectories(QCoreApplication::applicationDirPath())) {
         QPluginLoader loader(dir + QLatin1Char('/') + name);
         if (QObject* instance = loader.instance()) {
@@ -43,4 +55,31 @@ QObject* loadPlugin(const QString& name) {
             << "cannot load" << name << "from" << dir + QLatin1Char(':') << loader.errorString();
     }
     return nullptr;
+}
+
+} // namespace
+
+QObject* loadPlugin(const QString& name) {
+    requested().insert(name);
+    // A preload of this plugin may still be under way; loading it again here would only wait
+    // for the same library lock.
+    Preloader::wait();
+    return findAndLoad(name);
+}
+
+void preloadPlugin(const QString& name, std::function<void(QObject*)> prepare) {
+    if (requested().contains(name))
+        return;
+    requested().insert(name);
+    QThread* const uiThread = QThread::currentThread();
+    Preloader::run([name, prepare = std::move(prepare), uiThread] {
+        QObject* root = findAndLoad(name);
+        if (!root)
+            return;
+        if (prepare)
+            prepare(root);
+        // Made here, but it lives with the controls it makes.
+        if (root->thread() == QThread::currentThread())
+            root->moveToThread(uiThread);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Finds and loads one of the program's own plugins (the browser and player controls).
+#include <functional>
+
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
@@ -16,5 +18,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlugins)
 QStringList pluginDirectories(const QString& executableDir);
 
 // The plugin's root object, or null when no copy of it can be loaded. A loaded plugin is never
-// unloaded: its code must stay mapped while its controls live.
+// unloaded: its code must stay mapped while its controls live. A preload still under way is
+// waited for rather than repeated.
 QObject* loadPlugin(const QString& name);
+
+// Starts loading the plugin on the preloader's worker thread and returns at once; prepare then
+// runs there too with the plugin's root object (not for a plugin that cannot be loaded). Nothing
+// happens for a plugin already loaded or being loaded.
+void preloadPlugin(const QString& name, std::function<void(QObject*)> prepare = {});

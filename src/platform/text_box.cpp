@@ -26,6 +26,7 @@ TextBox::TextBox(Kind kind, QWidget* parent) : QWidget(parent), mKind(kind) {
             if (kept.size() != t.size())
                 mLine->setText(kept);
         });
+        connect(mLine, &QLineEdit::textChanged, this, &TextBox::Change);
         adoptEditor(mLine);
     }
     // A multi-line editor is made when the box is first seen: boxes that only hold data
@@ -50,8 +51,13 @@ void TextBox::ensurePlainEditor() {
     mPlain = new QPlainTextEdit(this);
     mEditorStale = true;
     connect(mPlain, &QPlainTextEdit::textChanged, this, [this] {
-        if (!mEditorStale)
-            mText = upToNul(mPlain->toPlainText());
+        if (mEditorStale)
+            return;
+        const QString text = upToNul(mPlain->toPlainText());
+        if (text == mText)
+            return;
+        mText = text;
+        emit Change();
     });
     adoptEditor(mPlain);
     mPlain->show();
@@ -67,10 +73,13 @@ void TextBox::setText(const QString& text) {
         mLine->setText(kept);
         return;
     }
+    const bool changed = kept != mText;
     mText = kept;
     mEditorStale = true;
     if (mPlain && !visibleRegion().isEmpty())
         syncEditor();
+    if (changed)
+        emit Change();
 }
 
 void TextBox::replaceUndoably(const QString& text) {

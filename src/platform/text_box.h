@@ -27,6 +27,8 @@ public:
 
 signals:
     void Click();
+    // The text changed, typed by the user or set by the program.
+    void Change();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

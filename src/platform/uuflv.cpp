@@ -3,8 +3,13 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include "platform/opengl_preload.h"
 #include "platform/plugins.h"
 #include "platform/twips.h"
+
+namespace {
+const QString kPluginName = QStringLiteral("tamsel_mpv");
+} // namespace
 
 UUFlv::UUFlv(QWidget* parent) : QWidget(parent) {
     QPalette black = palette();
@@ -18,6 +23,14 @@ UUFlv::UUFlv(QWidget* parent) : QWidget(parent) {
     mMessage->setAlignment(Qt::AlignCenter);
     mMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
     mMessage->hide();
+}
+
+void UUFlv::preload() {
+    preloadPlugin(kPluginName, [](QObject* root) {
+        if (auto* plugin = qobject_cast<PlayerPlugin*>(root))
+            plugin->prepare();
+    });
+    OpenGLPreload::warmDriver();
 }
 
 // The real control reports to this object while it lives, so it goes first.
@@ -81,7 +94,7 @@ void UUFlv::ensureLoaded() {
     if (mLoadTried)
         return;
     mLoadTried = true;
-    if (auto* plugin = qobject_cast<PlayerPlugin*>(loadPlugin(QStringLiteral("tamsel_mpv"))))
+    if (auto* plugin = qobject_cast<PlayerPlugin*>(loadPlugin(kPluginName)))
         mControl = plugin->createPlayer(this, this);
     if (!mControl) {
         mMessage->setText(QStringLiteral("无法播放该视频"));

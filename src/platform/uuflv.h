@@ -17,6 +17,10 @@ public:
     explicit UUFlv(QWidget* parent = nullptr);
     ~UUFlv() override;
 
+    // Starts loading the player and its core in the background, so that the first PlayUrl finds
+    // them ready; returns at once. Only the first call does anything.
+    static void preload();
+
     // Opens the address and plays it, replacing what played before; returns at once.
     void PlayUrl(const QString& url);
     // Stops playback; does nothing when nothing plays or nothing was loaded yet.

@@ -2,16 +2,27 @@
 
 #include <QResizeEvent>
 
+#include "platform/opengl_preload.h"
 #include "platform/plugins.h"
 #include "platform/twips.h"
 
+namespace {
+const QString kPluginName = QStringLiteral("tamsel_webengine");
+} // namespace
+
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
-    static auto* const plugin =
-        qobject_cast<BrowserPlugin*>(loadPlugin(QStringLiteral("tamsel_webengine")));
+    static auto* const plugin = [] {
+        OpenGLPreload::ensureShareContext();
+        return qobject_cast<BrowserPlugin*>(loadPlugin(kPluginName));
+    }();
     if (plugin)
         mControl = plugin->createBrowser(this, this);
     if (mControl)
         mControl->widget()->setGeometry(rect());
+}
+
+void WebBrowser::preload() {
+    OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
 }
 
 // The real control reports to this object while it lives, so it goes first.

@@ -16,6 +16,10 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
 
+    // Starts loading the engine in the background, so that the first control made finds it
+    // ready; returns at once. Only the first call does anything.
+    static void preload();
+
     // Starts loading address; the load goes on after the call returns.
     void Navigate(const QString& address);
     // The full address of the page shown.

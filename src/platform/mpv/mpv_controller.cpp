@@ -52,22 +52,31 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
 
 } // namespace
 
-MpvController::MpvController(QObject* parent) : QObject(parent) {
-    // mpv parses numbers with the C library and refuses to start unless they use a dot.
-    std::setlocale(LC_NUMERIC, "C");
-    mHandle = mpv_create();
-    if (!mHandle) {
+mpv_handle* MpvController::startCore() {
+    // mpv parses numbers with the C library and refuses to start unless they use a dot. Set
+    // only when needed: this may run beside the UI thread, and setting the locale is not safe
+    // while another thread formats numbers.
+    if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0)
+        std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* core = mpv_create();
+    if (!core) {
         qCInfo(lcPlayer) << "mpv could not be created";
-        return;
+        return nullptr;
     }
     for (const auto& [name, value] : kOptions)
-        mpv_set_option_string(mHandle, name, value);
-    if (const int error = mpv_initialize(mHandle); error < 0) {
+        mpv_set_option_string(core, name, value);
+    if (const int error = mpv_initialize(core); error < 0) {
         qCInfo(lcPlayer) << "mpv could not start:" << mpv_error_string(error);
-        mpv_terminate_destroy(mHandle);
-        mHandle = nullptr;
-        return;
+        mpv_terminate_destroy(core);
+        return nullptr;
     }
+    return core;
+}
+
+MpvController::MpvController(mpv_handle* core, QObject* parent)
+    : QObject(parent), mHandle(core ? core : startCore()) {
+    if (!mHandle)
+        return;
     // mpv formats its messages only for a client that asks for them.
     if (lcPlayer().isInfoEnabled())
         mpv_request_log_messages(mHandle, "warn");

@@ -14,8 +14,12 @@ class MpvController final : public QObject {
     Q_DISABLE_COPY_MOVE(MpvController)
 
 public:
-    explicit MpvController(QObject* parent = nullptr);
+    // Takes over core, one startCore made (null: starts its own).
+    explicit MpvController(mpv_handle* core = nullptr, QObject* parent = nullptr);
     ~MpvController() override;
+
+    // A core set up and started for network streams, or null when it cannot start. Any thread.
+    static mpv_handle* startCore();
 
     // nullptr when the core could not be started.
     mpv_handle* handle() const { return mHandle; }

@@ -29,8 +29,8 @@ bool isStreamAddress(const QString& url) {
 
 } // namespace
 
-MpvPlayer::MpvPlayer(QWidget* parent, PlayerEvents* events)
-    : QWidget(parent), mEvents(events), mController(std::make_unique<MpvController>()),
+MpvPlayer::MpvPlayer(QWidget* parent, PlayerEvents* events, mpv_handle* startedCore)
+    : QWidget(parent), mEvents(events), mController(std::make_unique<MpvController>(startedCore)),
       mStage(std::make_unique<QWidget>(this)) {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -178,23 +178,49 @@ void MpvPlayer::setFullScreen(bool on) {
     if (on == mFullScreen)
         return;
     mFullScreen = on;
-    if (on) {
-        const QRect area = screen()->geometry();
-        mStage->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
-        // Also placed by hand: without a window manager nobody else sizes a full-screen window.
-        mStage->setGeometry(area);
-        mStage->showFullScreen();
-        mStage->raise();
-        mStage->activateWindow();
-    } else {
-        mStage->setParent(this, Qt::Widget);
-        mStage->setGeometry(rect());
-        mStage->show();
-        mStage->unsetCursor();
-    }
+    if (on)
+        enterFullScreen();
+    else
+        leaveFullScreen();
     mStage->setFocus(Qt::OtherFocusReason);
     mBar->setFullScreen(on);
     revealControls();
+}
+
+// The picture stays in its own window: moved into another one, it would need an OpenGL context
+// shared between the two windows, and the contexts of a window made before the browser engine
+// loaded share with nothing. So the picture is laid over the whole window, and the window fills
+// the screen.
+void MpvPlayer::enterFullScreen() {
+    QWidget* window = this->window();
+    mFullScreenWindow = window;
+    mNormalGeometry = window->geometry();
+    mNormalState = window->windowState();
+    mWindowWasVisible = window->isVisible();
+    mStage->setParent(window);
+    mStage->setGeometry(window->rect());
+    mStage->show();
+    mStage->raise();
+    // Keys sent to the window itself and its closing are the full-screen picture's.
+    window->installEventFilter(this);
+    // Also placed by hand: without a window manager nobody else sizes a full-screen window.
+    window->setGeometry(screen()->geometry());
+    window->showFullScreen();
+    window->raise();
+    window->activateWindow();
+}
+
+void MpvPlayer::leaveFullScreen() {
+    QWidget* window = std::exchange(mFullScreenWindow, nullptr);
+    window->removeEventFilter(this);
+    mStage->setParent(this);
+    mStage->setGeometry(rect());
+    mStage->show();
+    mStage->unsetCursor();
+    window->setWindowState(mNormalState & ~Qt::WindowFullScreen);
+    window->setGeometry(mNormalGeometry);
+    if (!mWindowWasVisible)
+        window->hide();
 }
 
 void MpvPlayer::resizeEvent(QResizeEvent* event) {
@@ -240,6 +266,24 @@ bool MpvPlayer::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::Resize:
             layoutStage();
+            break;
+        case QEvent::KeyPress:
+            return handleKey(static_cast<QKeyEvent*>(event)->key());
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            // Filling the screen, the picture is a window of its own to the user: what it does
+            // not take goes no further, to the window it lies over.
+            return mFullScreen;
+        default:
+            break;
+        }
+    } else if (watched == mFullScreenWindow) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            mStage->setGeometry(mFullScreenWindow->rect());
             break;
         case QEvent::KeyPress:
             return handleKey(static_cast<QKeyEvent*>(event)->key());

@@ -1,6 +1,7 @@
 #pragma once
 // The real player control: mpv's picture with a buffering or failure note over it, its own
-// control bar and keys, and full screen by moving the picture into a window of its own.
+// control bar and keys, and full screen by laying the picture over its whole window and making
+// that window fill the screen.
 #include <memory>
 
 #include <QTimer>
@@ -10,6 +11,7 @@
 
 class QLabel;
 class MpvController;
+struct mpv_handle;
 class MpvVideoWidget;
 class PlayerControlBar;
 
@@ -18,8 +20,9 @@ class MpvPlayer final : public QWidget, public PlayerControl {
     Q_DISABLE_COPY_MOVE(MpvPlayer)
 
 public:
-    // events must outlive the player.
-    MpvPlayer(QWidget* parent, PlayerEvents* events);
+    // events must outlive the player. startedCore: a core started ahead, which the player takes
+    // over (null: it starts its own).
+    MpvPlayer(QWidget* parent, PlayerEvents* events, mpv_handle* startedCore = nullptr);
     ~MpvPlayer() override;
 
     // False when mpv could not be started.
@@ -48,16 +51,24 @@ private:
     bool handleKey(int key);
     bool handleMouse(QEvent* event);
     bool isPlaying() const;
+    void enterFullScreen();
+    void leaveFullScreen();
 
     PlayerEvents* mEvents = nullptr;
     // Declared before the stage so that the picture, which renders from this core, goes first.
     std::unique_ptr<MpvController> mController;
-    // Everything that is seen: a child of this widget, or a window of its own in full screen.
+    // Everything that is seen: a child of this widget, or of the window in full screen.
     std::unique_ptr<QWidget> mStage;
     MpvVideoWidget* mVideo = nullptr;
     QLabel* mNote = nullptr;
     PlayerControlBar* mBar = nullptr;
     QTimer mHideTimer;
+
+    // The window as it was before it filled the screen.
+    QWidget* mFullScreenWindow = nullptr;
+    QRect mNormalGeometry;
+    Qt::WindowStates mNormalState;
+    bool mWindowWasVisible = false;
 
     QString mPendingUrl;
     bool mFullScreen = false;

@@ -19,6 +19,8 @@
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/twips.h"
+#include "platform/uuflv.h"
+#include "platform/web_browser.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
 #include "ui/frame/window_placer.h"
@@ -81,6 +83,7 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     new WindowPlacer(this, [this] { return screen()->availableGeometry(); });
 
     connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
+    connect(Text1, &TextBox::Change, this, &Form1::preloadForInput);
     connect(Label1, &Label::Click, this, &Form1::Label1_Click);
     connect(Picture1, &PictureBox::MouseDown, this, &Form1::Picture1_MouseDown);
     connect(Picture1, &PictureBox::MouseMove, this, &Form1::Picture1_MouseMove);
@@ -123,6 +126,26 @@ std::optional<QString> Form1::DeUnicode(const QString& strUnicode, const QString
 
 void Form1::Form_Load() {
     Label1->setText(QString());
+}
+
+// What the input box holds tells which heavy part the next click needs: an address of the site
+// is resolved and then played, anything else is searched for in the browser. That part starts
+// loading in the background now. Text on its way to becoming an address loads nothing.
+void Form1::preloadForInput() {
+    const QString text = Text1->Text();
+    if (text.isEmpty() || text == kHint)
+        return;
+    const QString& host = mConfig.pageHost;
+    if (text.contains(host)) {
+        UUFlv::preload();
+        return;
+    }
+    const QString scheme = QStringLiteral("http");
+    const bool addressSoFar = text.startsWith(scheme, Qt::CaseInsensitive) ||
+                              scheme.startsWith(text, Qt::CaseInsensitive) ||
+                              host.startsWith(text, Qt::CaseInsensitive);
+    if (!addressSoFar)
+        WebBrowser::preload();
 }
 
 void Form1::Form_Click() {

@@ -138,6 +138,7 @@ protected:
 
 private:
     void runResolution();
+    void preloadForInput();
     void filmNameSearch();
     void resetForRun();
     void startRun();

@@ -1,0 +1,99 @@
+#include "opengl_preload.h"
+
+#include <atomic>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QThread>
+
+#include "platform/preloader.h"
+
+// Qt's own record of the context that new contexts share with, the one
+// Qt::AA_ShareOpenGLContexts makes at start when it is set in time.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace {
+
+// Whether contexts can be made on the worker thread. Asked of the platform by name, not through
+// QOpenGLContext::supportsThreadedOpenGL(): that question maps the driver on the UI thread,
+// the very stall the worker is there to take. The contexts made there are never current in two
+// threads at once, nor drawn with there.
+bool threadedOpenGL() {
+    const QString platform = QGuiApplication::platformName();
+    return (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) &&
+           !qEnvironmentVariableIsSet("QT_XCB_NO_THREADED_OPENGL");
+}
+
+QOpenGLContext* makeShareContext() {
+    auto* context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    // Kept even when it fails: the browser engine then draws without OpenGL, as it does when
+    // Qt's own share context could not be made.
+    context->create();
+    return context;
+}
+
+// Made by the worker, waiting to be put in place by the UI thread.
+std::atomic<QOpenGLContext*> gMade{nullptr};
+// UI thread only.
+bool gPrepared = false;
+QOpenGLContext* gInstalled = nullptr;
+
+void releaseShareContext() {
+    qt_gl_set_global_share_context(nullptr);
+    delete std::exchange(gInstalled, nullptr);
+}
+
+} // namespace
+
+void OpenGLPreload::warmDriver() {
+    static bool asked = false;
+    if (asked || gPrepared || gInstalled || QOpenGLContext::globalShareContext() ||
+        !threadedOpenGL())
+        return;
+    asked = true;
+    Preloader::run([] {
+        QOpenGLContext context;
+        context.create();
+    });
+}
+
+void OpenGLPreload::prepareShareContext(std::function<void()> then) {
+    if (gInstalled || QOpenGLContext::globalShareContext()) {
+        if (then)
+            then();
+        return;
+    }
+    if (gPrepared || !threadedOpenGL())
+        return;
+    gPrepared = true;
+    QThread* const uiThread = QThread::currentThread();
+    Preloader::run([uiThread, then = std::move(then)] {
+        QOpenGLContext* context = makeShareContext();
+        context->moveToThread(uiThread);
+        gMade = context;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [then] {
+                ensureShareContext();
+                if (then)
+                    then();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void OpenGLPreload::ensureShareContext() {
+    // Made already: by the engine itself when a program links it, or by the application.
+    if (gInstalled || QOpenGLContext::globalShareContext())
+        return;
+    if (gPrepared)
+        Preloader::wait();
+    QOpenGLContext* context = gMade.exchange(nullptr);
+    gInstalled = context ? context : makeShareContext();
+    qt_gl_set_global_share_context(gInstalled);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qAddPostRoutine(releaseShareContext);
+}
