@@ -2,6 +2,9 @@
 // site: the first play of the process and later plays. Before the first play the player is
 // preloaded in the background, as the main window does once its input box holds an address;
 // the counters give how long that took and the UI thread's longest stall meanwhile.
+#include <algorithm>
+#include <vector>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -39,38 +42,41 @@ Bench& bench() {
     return b;
 }
 
-void playToFirstPicture(benchmark::State& state) {
+bool canPlay(benchmark::State& state) {
     // The picture needs an X server; without one there is nothing to measure.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         state.SkipWithError("needs a display");
-        return;
+        return false;
     }
-    Bench& b = bench();
-    if (!b.ready) {
-        state.SkipWithError("no clip, site or window");
-        return;
-    }
-    const QString url =
-        QStringLiteral("http://%1/clip/1001_350.mp4?a=1&tss=0").arg(b.site.authority());
-    for (auto _ : state) {
-        QSignalSpy shown(&b.flv, &UUFlv::pictureShown);
-        b.flv.PlayUrl(url);
-        if (!shown.wait(20000)) {
-            state.SkipWithError("no picture");
-            return;
-        }
-        state.PauseTiming();
-        b.flv.StopPlay();
-        QTest::qWait(100);
-        state.ResumeTiming();
-    }
-}
-
-void BM_FirstPlay(benchmark::State& state) {
     if (!bench().ready) {
         state.SkipWithError("no clip, site or window");
-        return;
+        return false;
     }
+    return true;
+}
+
+// Seconds from PlayUrl to the first picture, or a negative value when none came.
+double playOnce() {
+    Bench& b = bench();
+    const QString url =
+        QStringLiteral("http://%1/clip/1001_350.mp4?a=1&tss=0").arg(b.site.authority());
+    QSignalSpy shown(&b.flv, &UUFlv::pictureShown);
+    QElapsedTimer clock;
+    clock.start();
+    b.flv.PlayUrl(url);
+    if (!shown.wait(20000))
+        return -1;
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    b.flv.StopPlay();
+    QTest::qWait(100);
+    return seconds;
+}
+
+// The first play, after the preload the main window starts; the counters also give the median of
+// later plays in the same process and the UI thread's longest stall during the first play.
+void BM_FirstPlay(benchmark::State& state) {
+    if (!canPlay(state))
+        return;
     StallMeter stalls;
     QElapsedTimer clock;
     clock.start();
@@ -78,14 +84,44 @@ void BM_FirstPlay(benchmark::State& state) {
     waitUntil([] { return !Preloader::busy(); }, 20000);
     state.counters["preload_ms"] = clock.nsecsElapsed() / 1e6;
     state.counters["preload_stall_ms"] = stalls.longestMs();
-    playToFirstPicture(state);
+    double first = 0;
+    for (auto _ : state) {
+        stalls.reset();
+        first = playOnce();
+        if (first < 0) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        state.SetIterationTime(first);
+    }
+    state.counters["play_stall_ms"] = stalls.longestMs();
+    std::vector<double> later;
+    for (int i = 0; i < 9; ++i) {
+        if (const double seconds = playOnce(); seconds >= 0)
+            later.push_back(seconds);
+    }
+    std::sort(later.begin(), later.end());
+    if (!later.empty()) {
+        state.counters["later_ms"] = later[later.size() / 2] * 1e3;
+        state.counters["x_later"] = first / later[later.size() / 2];
+    }
 }
+
 void BM_LaterPlay(benchmark::State& state) {
-    playToFirstPicture(state);
+    if (!canPlay(state))
+        return;
+    for (auto _ : state) {
+        const double seconds = playOnce();
+        if (seconds < 0) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 // Registered first: the plugin and libmpv load only once per process.
-BENCHMARK(BM_FirstPlay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LaterPlay)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstPlay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LaterPlay)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

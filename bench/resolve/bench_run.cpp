@@ -1,6 +1,7 @@
 // A whole parse run against the loopback site beside the two GETs it makes, done by the fetch
 // layer alone: the difference is what the run itself costs (scrape, lists, key, extraction).
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "core/fetcher.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
+#include "platform/preloader.h"
 #include "platform/text_box.h"
 #include "resolve/play_api.h"
 #include "site/loopback_site.h"
@@ -42,32 +44,64 @@ std::optional<QByteArray> fetchNow(Fetcher& fetcher, const QString& url) {
     return body;
 }
 
+bool fetchBoth(Fetcher& fetcher, int id) {
+    const qint32 t = *timeValue(QDateTime::currentDateTime());
+    const auto page = fetchNow(fetcher, pageAddress(id));
+    const auto answer = fetchNow(fetcher, playApiAddress(site().authority(), site().authority(),
+                                                         QString::number(id), timeKey(t)));
+    return page && answer;
+}
+
+bool runOnce(Form1& form, int id) {
+    form.Text1->setText(pageAddress(id));
+    QEventLoop loop;
+    QObject::connect(&form, &Form1::resolutionEnded, &loop, &QEventLoop::quit);
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    if (form.isResolving())
+        loop.exec();
+    return form.Label4->text() == Form1::kSuccessText;
+}
+
+// Each iteration times a whole run and, untimed, the two bare fetches of the same page, one
+// after the other, so that both see the same machine; x_fetches is the ratio of their means.
+// One run and one fetch pair go first, untimed: the first request of a page costs the site more.
 void BM_WholeRun(benchmark::State& state) {
     const int id = static_cast<int>(state.range(0));
     Form1 form(SiteConfig::loopback(site().authority()));
-    for (auto _ : state) {
-        form.Text1->setText(pageAddress(id));
-        QEventLoop loop;
-        QObject::connect(&form, &Form1::resolutionEnded, &loop, &QEventLoop::quit);
-        QTest::mouseClick(form.Picture1, Qt::LeftButton);
-        if (form.isResolving())
-            loop.exec();
-        if (form.Label4->text() != Form1::kSuccessText)
-            state.SkipWithError("run did not succeed");
+    Fetcher fetcher;
+    if (!runOnce(form, id) || !fetchBoth(fetcher, id)) {
+        state.SkipWithError("run or fetch failed");
+        return;
     }
+    // The address in the input box also started loading the player; not part of a run.
+    while (Preloader::busy())
+        QTest::qWait(10);
+    double runs = 0, fetches = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        const bool ran = runOnce(form, id);
+        runs += clock.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        clock.start();
+        const bool fetched = fetchBoth(fetcher, id);
+        fetches += clock.nsecsElapsed() / 1e9;
+        state.ResumeTiming();
+        if (!ran || !fetched)
+            state.SkipWithError("run or fetch failed");
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["fetches_ms"] = fetches / n * 1e3;
+    state.counters["x_fetches"] = runs / fetches;
 }
 
 void BM_BareFetches(benchmark::State& state) {
     const int id = static_cast<int>(state.range(0));
     Fetcher fetcher;
+    fetchBoth(fetcher, id);
     for (auto _ : state) {
-        const qint32 t = *timeValue(QDateTime::currentDateTime());
-        auto page = fetchNow(fetcher, pageAddress(id));
-        auto answer = fetchNow(fetcher, playApiAddress(site().authority(), site().authority(),
-                                                       QString::number(id), timeKey(t)));
-        if (!page || !answer)
+        if (!fetchBoth(fetcher, id))
             state.SkipWithError("fetch failed");
-        benchmark::DoNotOptimize(page);
     }
 }
 

@@ -254,4 +254,15 @@ private:
     // The look may have changed without a repaint (an inherited font): the paint hook redraws.
     bool mImageStale = true;
     bool mInPaintHook = false;
+    // The caption's size as last measured: measuring shapes the whole text, which costs about
+    // as much as drawing it, on every repaint. Kept with what it depends on.
+    struct CaptionMeasure {
+        QString caption;
+        QFont font;
+        int dpiX = 0;
+        int dpiY = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<CaptionMeasure> mCaptionMeasure;
 };

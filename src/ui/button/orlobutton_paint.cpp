@@ -211,13 +211,15 @@ void drawPrefixedText(QPainter& painter, const QRect& box, const QString& captio
     painter.save();
     painter.setClipRect(box);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown.text);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int underlineY = std::min(box.top() + metrics.ascent() + metrics.underlinePos(),
-                                    box.bottom() - metrics.lineWidth() + 1);
-    for (const qsizetype at : shown.marked) {
-        const int x = box.left() + metrics.horizontalAdvance(shown.text.left(at));
-        painter.fillRect(x, underlineY, metrics.horizontalAdvance(shown.text.at(at)),
-                         metrics.lineWidth(), painter.pen().color());
+    if (!shown.marked.isEmpty()) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        const int underlineY = std::min(box.top() + metrics.ascent() + metrics.underlinePos(),
+                                        box.bottom() - metrics.lineWidth() + 1);
+        for (const qsizetype at : shown.marked) {
+            const int x = box.left() + metrics.horizontalAdvance(shown.text.left(at));
+            painter.fillRect(x, underlineY, metrics.horizontalAdvance(shown.text.at(at)),
+                             metrics.lineWidth(), painter.pen().color());
+        }
     }
     painter.restore();
 }
@@ -334,10 +336,17 @@ void orlobutton::DrawCaptionAndPicture() {
     const int W = mWidth;
     const int H = mHeight;
     const QFont font = QWidget::font();
-    const QFontMetrics metrics(font, &mImage);
-    // Measured with every "&" as drawn text.
-    const int tw = metrics.horizontalAdvance(mCaption);
-    const int th = metrics.height();
+    const int dpiX = mImage.logicalDpiX();
+    const int dpiY = mImage.logicalDpiY();
+    if (!mCaptionMeasure || mCaptionMeasure->caption != mCaption || mCaptionMeasure->font != font ||
+        mCaptionMeasure->dpiX != dpiX || mCaptionMeasure->dpiY != dpiY) {
+        const QFontMetrics metrics(font, &mImage);
+        // Measured with every "&" as drawn text.
+        mCaptionMeasure = CaptionMeasure{
+            mCaption, font, dpiX, dpiY, metrics.horizontalAdvance(mCaption), metrics.height()};
+    }
+    const int tw = mCaptionMeasure->width;
+    const int th = mCaptionMeasure->height;
 
     const PictureObject& P = mPicture;
     switch (mPictureSize) {

@@ -1,0 +1,127 @@
+// Tamsel's main window as main() makes it, against the loopback site whose authority is the
+// first argument, driven through one session: start, a run on the 2,000-episode page, the first
+// play and the first search. After each step it prints one line to standard output:
+//   <step> <milliseconds the step took> <peak resident KiB so far> <longest UI stall in ms>
+// The stall is the longest the UI thread kept a call waiting during the step (for start: from
+// showing the window until it went idle). Steps that cannot finish print -1 for their time.
+#include <clocale>
+#include <cstdio>
+#include <functional>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/preloader.h"
+#include "platform/site_config.h"
+#include "platform/text_box.h"
+#include "platform/uuflv.h"
+#include "platform/web_browser.h"
+#include "stall_meter.h"
+#include "ui/browser/form2.h"
+#include "ui/main/form1.h"
+#include "ui/player/formb.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+void pump(int ms) {
+    waitFor([] { return false; }, ms);
+}
+
+QByteArray procStatus(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0);
+    }
+    return {};
+}
+
+bool mapped(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+void report(const char* step, double ms, const StallMeter& stalls) {
+    std::printf("%s %.1f %s %.1f\n", step, ms, procStatus("VmHWM:").constData(),
+                stalls.longestMs());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 2)
+        return 2;
+    const QString authority = QString::fromLocal8Bit(argv[1]);
+    Form1 form(SiteConfig::loopback(authority));
+    form.show();
+    StallMeter stalls;
+    QElapsedTimer clock;
+
+    // Start: until the window is on the screen and the process has settled.
+    clock.start();
+    waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000);
+    const double exposedMs = clock.nsecsElapsed() / 1e6;
+    pump(500);
+    report("start", exposedMs, stalls);
+
+    // A run on the 2,000-episode page, pasted in (the player starts loading meanwhile).
+    stalls.reset();
+    clock.restart();
+    form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/3000.html").arg(authority));
+    form.Picture1_Click();
+    const bool resolved =
+        waitFor([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000);
+    const double runMs = clock.nsecsElapsed() / 1e6;
+    waitFor([] { return !Preloader::busy(); }, 30000);
+    report("run", resolved ? runMs : -1, stalls);
+
+    // The first play of the best quality found.
+    stalls.reset();
+    bool shown = false;
+    QObject::connect(form.formb().UUFlv1, &UUFlv::pictureShown, &form, [&] { shown = true; });
+    form.Option1[0]->setChecked(true);
+    clock.restart();
+    form.orlobutton5_Click();
+    const bool played = waitFor([&] { return shown; }, 30000);
+    report("play", played ? clock.nsecsElapsed() / 1e6 : -1, stalls);
+    form.formb().orlobutton1_Click(); // closed: back to the main window, playback stopped
+
+    // The first search: the film name typed (the browser starts loading), then the click.
+    stalls.reset();
+    form.Text1->setText(QStringLiteral("片名"));
+    waitFor([] { return mapped("libQt6WebEngineCore") && !Preloader::busy(); }, 30000);
+    bool results = false;
+    clock.restart();
+    form.Picture1_Click();
+    QObject::connect(
+        form.form2().WebBrowser1, &WebBrowser::DocumentComplete, &form,
+        [&](const QString& url) { results |= url.contains(QStringLiteral("/s?wd=")); });
+    const bool searched = waitFor([&] { return results; }, 30000);
+    report("search", searched ? clock.nsecsElapsed() / 1e6 : -1, stalls);
+    pump(500);
+    report("end", 0, stalls);
+    // As the close button does: the process ends at once.
+    std::_Exit(0);
+}
