@@ -1,11 +1,14 @@
-// Cold start: from spawning the program to the X server mapping its first window, for tamsel,
-// for a window doing the work tamsel's start cannot avoid (its background picture and a line of
-// Chinese text) and for an empty Qt window, started in turn within each iteration so that the
-// ratios compare like with like on a busy machine. Also the peak resident memory of each once it
-// has gone idle, and whether tamsel had mapped the browser engine, the player core or a graphics
-// driver (an OpenGL context) by then: none of them may be.
+// Cold start: from spawning the program to the X server mapping its first window, and to the
+// first pixels painted into it, for tamsel, for a window doing the work tamsel's start cannot
+// avoid (its background picture and a line of Chinese text) and for an empty Qt window, started
+// in turn within each iteration so that the ratios compare like with like on a busy machine.
+// Also the peak resident memory of each once it has gone idle, and whether tamsel had mapped the
+// browser engine, the player core or a graphics driver (an OpenGL context) by then: none of them
+// may be.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +30,8 @@ namespace {
 
 struct Started {
     double seconds = -1;
+    double paintedSeconds = -1;
+    double mainCpuSeconds = 0; // the UI thread's time on a CPU until the window was mapped
     double peakMiB = 0;
     bool webengine = false;
     bool mpv = false;
@@ -66,6 +71,16 @@ void waitForIdle(pid_t pid) {
     }
 }
 
+// Time the thread has run on a CPU, from the scheduler's own count in nanoseconds: unlike the
+// wall clock it hardly depends on what else the machine is doing.
+double runSeconds(pid_t pid, pid_t tid) {
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) +
+                            "/schedstat");
+    double ns = 0;
+    schedstat >> ns;
+    return ns / 1e9;
+}
+
 double peakMiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -97,15 +112,43 @@ Started start(const char* exe) {
     char* argv[] = {const_cast<char*>(exe), nullptr};
     if (posix_spawn(&pid, exe, nullptr, nullptr, argv, environ) != 0)
         return result;
+    xcb_window_t window = XCB_NONE;
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
-        const bool mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-                            !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect;
+        const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
+        const bool mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY && !map->override_redirect;
+        if (mapped)
+            window = map->window;
         free(e);
         if (mapped)
             break;
     }
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const auto since = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    result.seconds = since();
+    result.mainCpuSeconds = runSeconds(pid, pid);
+    // Painted: the middle of the window (the background, in every program) changes from what
+    // was under the window when it was mapped.
+    const auto pixel = [&]() -> std::optional<uint32_t> {
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 400, 250, 1, 1, ~0u), nullptr);
+        if (!image)
+            return std::nullopt;
+        uint32_t value = 0;
+        std::memcpy(&value, xcb_get_image_data(image),
+                    std::min<size_t>(sizeof value, xcb_get_image_data_length(image)));
+        free(image);
+        return value;
+    };
+    const std::optional<uint32_t> unpainted = pixel();
+    while (unpainted && since() < 5) {
+        const std::optional<uint32_t> now = pixel();
+        if (now && *now != *unpainted) {
+            result.paintedSeconds = since();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     waitForIdle(pid);
     result.peakMiB = peakMiB(pid);
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -133,6 +176,8 @@ double median(std::vector<double> values) {
 
 struct Series {
     std::vector<double> seconds;
+    std::vector<double> mainCpu;
+    std::vector<double> painted;
     std::vector<double> peaks;
 };
 
@@ -153,6 +198,8 @@ void BM_ColdStart(benchmark::State& state) {
                 return;
             }
             series[i].seconds.push_back(s.seconds);
+            series[i].painted.push_back(s.paintedSeconds);
+            series[i].mainCpu.push_back(s.mainCpuSeconds);
             series[i].peaks.push_back(s.peakMiB);
             if (i == 0) {
                 tamselSeconds = s.seconds;
@@ -171,6 +218,21 @@ void BM_ColdStart(benchmark::State& state) {
     state.counters["minimal_ms"] = minimal * 1e3;
     state.counters["x_reference"] = tamsel / reference;
     state.counters["x_minimal"] = tamsel / minimal;
+    const double tamselPainted = median(series[0].painted),
+                 referencePainted = median(series[1].painted),
+                 minimalPainted = median(series[2].painted);
+    state.counters["tamsel_painted_ms"] = tamselPainted * 1e3;
+    state.counters["reference_painted_ms"] = referencePainted * 1e3;
+    state.counters["minimal_painted_ms"] = minimalPainted * 1e3;
+    state.counters["painted_x_reference"] = tamselPainted / referencePainted;
+    state.counters["painted_x_minimal"] = tamselPainted / minimalPainted;
+    const double tamselCpu = median(series[0].mainCpu), referenceCpu = median(series[1].mainCpu),
+                 minimalCpu = median(series[2].mainCpu);
+    state.counters["tamsel_ui_cpu_ms"] = tamselCpu * 1e3;
+    state.counters["reference_ui_cpu_ms"] = referenceCpu * 1e3;
+    state.counters["minimal_ui_cpu_ms"] = minimalCpu * 1e3;
+    state.counters["ui_cpu_x_reference"] = tamselCpu / referenceCpu;
+    state.counters["ui_cpu_x_minimal"] = tamselCpu / minimalCpu;
     const double tamselPeak = median(series[0].peaks), referencePeak = median(series[1].peaks);
     state.counters["tamsel_peak_MiB"] = tamselPeak;
     state.counters["reference_peak_MiB"] = referencePeak;

@@ -38,6 +38,7 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
       mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
       mMovieHost64(Base64Encode(config.movieHost).value_or(QString())),
       mResolver(new Resolver(config, this)) {
+    WindowLayout::prefetch(QStringLiteral("form1"));
     using K = TextBox::Kind;
     Picture1 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Picture1"));
     Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"), K::SingleLine);

@@ -1,12 +1,14 @@
 #include "window_layout.h"
 
 #include <algorithm>
+#include <future>
+#include <map>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QScreen>
 
@@ -53,14 +55,45 @@ Qt::Alignment alignment(int vb) {
     }
 }
 
-QIcon iconFromPattern(const QString& pattern) {
-    QIcon icon;
+// What a layout read ahead holds: the layout and what reading it reported, and the window
+// icon's images, decoded (a QIcon itself belongs to the UI thread).
+struct ReadLayout {
+    std::optional<StoredLayout> layout;
+    QStringList problems;
+    QList<QImage> iconImages;
+};
+
+QString layoutPath(const QString& name) {
+    return QStringLiteral(":/layouts/%1.json").arg(name);
+}
+
+// The icon's images in every size the pattern has a file for.
+QList<QImage> iconImages(const QString& pattern) {
+    QList<QImage> images;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QString file = pattern.arg(size);
-        if (QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
+        QImageReader reader(pattern.arg(size));
+        const QImage image = reader.read();
+        if (image.size() == QSize(size, size))
+            images.append(image);
     }
-    return icon;
+    return images;
+}
+
+ReadLayout readLayout(const QString& name) {
+    ReadLayout read;
+    const QString path = layoutPath(name);
+    read.layout = StoredLayout::load(path, &read.problems);
+    if (read.layout && read.layout->properties.contains(QStringLiteral("Icon"))) {
+        const QDir base = QFileInfo(path).dir();
+        read.iconImages = iconImages(base.filePath(
+            read.layout->properties.ReadProperty(QStringLiteral("Icon"), QString()).toString()));
+    }
+    return read;
+}
+
+std::map<QString, std::future<ReadLayout>>& prefetched() {
+    static std::map<QString, std::future<ReadLayout>> layouts;
+    return layouts;
 }
 
 // The picture for the device pixels of w's screen: where it has more than one to the pixel,
@@ -166,18 +199,29 @@ QFont withCjkFallback(const QFont& font) {
     return f;
 }
 
+void prefetch(const QString& name) {
+    if (!prefetched().contains(name))
+        prefetched().emplace(name, std::async(std::launch::async, readLayout, name));
+}
+
 bool apply(QWidget* window, const QString& name) {
     useFonts();
-    const QString path = QStringLiteral(":/layouts/%1.json").arg(name);
-    QStringList problems;
-    const std::optional<StoredLayout> layout = StoredLayout::load(path, &problems);
-    for (const QString& problem : problems)
+    const QString path = layoutPath(name);
+    const auto ahead = prefetched().find(name);
+    ReadLayout read;
+    if (ahead != prefetched().end()) {
+        read = ahead->second.get();
+        prefetched().erase(ahead);
+    } else {
+        read = readLayout(name);
+    }
+    for (const QString& problem : read.problems)
         qWarning("%s: %s", qPrintable(path), qPrintable(problem));
+    const std::optional<StoredLayout>& layout = read.layout;
     if (!layout)
         return false;
 
     const PropertyBag& props = layout->properties;
-    const QDir base = QFileInfo(path).dir();
     window->setWindowTitle(props.ReadProperty(QStringLiteral("Caption"), QString()).toString());
     if (props.ReadProperty(QStringLiteral("BorderStyle"), 2).toInt() == 0)
         window->setWindowFlag(Qt::FramelessWindowHint);
@@ -195,9 +239,12 @@ bool apply(QWidget* window, const QString& name) {
         window->setPalette(p);
         window->setAutoFillBackground(true);
     }
-    if (props.contains(QStringLiteral("Icon")))
-        window->setWindowIcon(iconFromPattern(
-            base.filePath(props.ReadProperty(QStringLiteral("Icon"), QString()).toString())));
+    if (props.contains(QStringLiteral("Icon"))) {
+        QIcon icon;
+        for (const QImage& image : read.iconImages)
+            icon.addPixmap(QPixmap::fromImage(image));
+        window->setWindowIcon(icon);
+    }
     window->resize(toPixels(props.ReadProperty(QStringLiteral("Width"), 0.0).toDouble()),
                    toPixels(props.ReadProperty(QStringLiteral("Height"), 0.0).toDouble()));
 

@@ -1,0 +1,71 @@
+// What the main window's input box holds starts loading, in the background, the part the next
+// click needs: a page address the player, a film name the browser engine, and text on its way
+// to becoming an address nothing. Neither makes a window; the search then runs as before.
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "browser_test_support.h"
+#include "platform/picture_box.h"
+#include "platform/preloader.h"
+#include "platform/text_box.h"
+#include "site/loopback_site.h"
+#include "ui/browser/form2.h"
+#include "ui/main/form1.h"
+
+namespace {
+
+bool playerMapped() {
+    return isMapped(QStringLiteral("libmpv")) || isMapped(QStringLiteral("tamsel_mpv"));
+}
+
+// Lets any load the text started begin, then waits for it to end.
+bool settled() {
+    pump(200);
+    return waitUntil([] { return !Preloader::busy(); }, 60000);
+}
+
+TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
+    LoopbackSite site;
+    ASSERT_TRUE(site.start());
+    Form1 form(SiteConfig::loopback(site.authority()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_FALSE(playerMapped());
+    ASSERT_FALSE(engineMapped());
+
+    const QString address = QStringLiteral("http://%1/ptv/vplay/1001.html").arg(site.authority());
+    // Typed one character after another, an address is never taken for a film name.
+    for (qsizetype n = 1; n < address.size(); ++n) {
+        const QString typed = address.left(n);
+        if (typed.contains(site.authority()))
+            break;
+        form.Text1->setText(typed);
+    }
+    for (const QString& text :
+         {QStringLiteral("HTTP://"), site.authority().left(4), QString(), Form1::kHint})
+        form.Text1->setText(text);
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(playerMapped());
+    EXPECT_FALSE(engineMapped());
+
+    form.Text1->setText(address);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(playerMapped());
+    EXPECT_FALSE(engineMapped());
+    EXPECT_FALSE(form.hasFormb());
+
+    form.Text1->setText(QStringLiteral("大片"));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(engineMapped());
+    EXPECT_FALSE(form.hasForm2());
+
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    ASSERT_TRUE(form.hasForm2());
+    LoadLog loads(form.form2().WebBrowser1);
+    EXPECT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
+    EXPECT_TRUE(form.form2().isVisible());
+}
+
+} // namespace
