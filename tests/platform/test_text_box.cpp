@@ -29,7 +29,7 @@ TEST_P(TextBoxChange, RaisedForEveryChangeOfTheText) {
         box.setText(step.set);
         EXPECT_EQ(changes.count(), step.changesAfter) << step.set.toStdString();
     }
-    box.insertAtCaret(QStringLiteral("x"));
+    box.replaceUndoably(QStringLiteral("x"));
     EXPECT_EQ(changes.count(), 4);
     EXPECT_EQ(box.Text(), QStringLiteral("x"));
 }
