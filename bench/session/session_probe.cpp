@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/site_config.h"
 #include "platform/preloader.h"
-#include "platform/site_config.h"
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
