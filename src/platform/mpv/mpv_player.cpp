@@ -203,9 +203,11 @@ void MpvPlayer::enterFullScreen() {
     mStage->raise();
     // Keys sent to the window itself and its closing are the full-screen picture's.
     window->installEventFilter(this);
-    // Also placed by hand: without a window manager nobody else sizes a full-screen window.
-    window->setGeometry(screen()->geometry());
     window->showFullScreen();
+    // Also placed by hand: without a window manager nobody else sizes a full-screen window.
+    // After the state, so that whatever keeps the window inside its screen's free area lets
+    // it cover the whole screen.
+    window->setGeometry(screen()->geometry());
     window->raise();
     window->activateWindow();
 }
