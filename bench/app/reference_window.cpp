@@ -15,9 +15,13 @@ int main(int argc, char** argv) {
     palette.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/form1_background.jpg")));
     window.setPalette(palette);
     window.setAutoFillBackground(true);
-    QFont font(QStringLiteral("SimSun"), 9);
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
-                      QStringLiteral("WenQuanYi Zen Hei")});
+    // 宋体 takes the face Tamsel gives it, through the same substitution: the line shows in the
+    // same face.
+    QFont::insertSubstitutions(QStringLiteral("SimSun"),
+                               {QStringLiteral("NSimSun"), QStringLiteral("Noto Serif CJK SC"),
+                                QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+                                QStringLiteral("WenQuanYi Zen Hei")});
+    const QFont font(QStringLiteral("SimSun"), 9);
     QLabel line(QStringLiteral("请输入要播放的电影名称或者乐视网的视频地址"), &window);
     line.setFont(font);
     line.setGeometry(103, 232, 513, 25);
