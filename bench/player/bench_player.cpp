@@ -1,6 +1,6 @@
 // Time from PlayUrl to the first picture on the screen, for a 2-second clip on the loopback
 // site: the first play of the process and later plays. Before the first play the player is
-// preloaded in the background, as the main window does once its input box holds an address;
+// preloaded in the background, as the main window does once a run has found addresses;
 // the counters give how long that took and the UI thread's longest stall meanwhile.
 #include <algorithm>
 #include <vector>

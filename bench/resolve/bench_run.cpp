@@ -73,7 +73,7 @@ void BM_WholeRun(benchmark::State& state) {
         state.SkipWithError("run or fetch failed");
         return;
     }
-    // The address in the input box also started loading the player; not part of a run.
+    // A run that finds addresses also starts loading the player; not part of a run.
     while (Preloader::busy())
         QTest::qWait(10);
     double runs = 0, fetches = 0;

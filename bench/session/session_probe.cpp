@@ -1,6 +1,7 @@
 // Tamsel's main window as main() makes it, against the loopback site whose authority is the
-// first argument, driven through one session: start, a run on the 2,000-episode page, the first
-// play and the first search. After each step it prints one line to standard output:
+// first argument, driven through one session: start, a run on the 2,000-episode page, the
+// player's background load that follows it, the first play and the first search. After each step it
+// prints one line to standard output:
 //   <step> <milliseconds the step took> <peak resident KiB so far> <longest UI stall in ms>
 // The stall is the longest the UI thread kept a call waiting during the step (for start: from
 // showing the window until it went idle). Steps that cannot finish print -1 for their time.
@@ -86,16 +87,20 @@ int main(int argc, char** argv) {
     pump(500);
     report("start", exposedMs, stalls);
 
-    // A run on the 2,000-episode page, pasted in (the player starts loading meanwhile).
+    // A run on the 2,000-episode page, pasted in.
     stalls.reset();
     clock.restart();
     form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/3000.html").arg(authority));
     form.Picture1_Click();
     const bool resolved =
         waitFor([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000);
-    const double runMs = clock.nsecsElapsed() / 1e6;
+    report("run", resolved ? clock.nsecsElapsed() / 1e6 : -1, stalls);
+
+    // The addresses found start loading the player in the background.
+    stalls.reset();
+    clock.restart();
     waitFor([] { return !Preloader::busy(); }, 30000);
-    report("run", resolved ? runMs : -1, stalls);
+    report("preload", clock.nsecsElapsed() / 1e6, stalls);
 
     // The first play of the best quality found.
     stalls.reset();

@@ -1,6 +1,8 @@
-// What the main window's input box holds starts loading, in the background, the part the next
-// click needs: a page address the player, a film name the browser engine, and text on its way
-// to becoming an address nothing. Neither makes a window; the search then runs as before.
+// The heavy parts start loading in the background once the main window shows which one comes
+// next: a film name in the input box loads the browser engine, a run that found addresses the
+// player; an address, typed or whole, loads nothing by itself. Neither makes a window, and the
+// search then runs as before.
+#include <QLabel>
 #include <QStringList>
 #include <QTest>
 
@@ -52,9 +54,14 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
 
     form.Text1->setText(address);
     ASSERT_TRUE(settled());
+    EXPECT_FALSE(playerMapped());
+
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form.isResolving(); }, 30000));
+    ASSERT_EQ(form.Label4->text(), Form1::kSuccessText);
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(playerMapped());
     EXPECT_FALSE(engineMapped());
-    EXPECT_FALSE(form.hasFormb());
 
     form.Text1->setText(QStringLiteral("大片"));
     ASSERT_TRUE(settled());

@@ -85,6 +85,7 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
 
     connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
     connect(Text1, &TextBox::Change, this, &Form1::preloadForInput);
+    connect(this, &Form1::resolutionEnded, this, &Form1::preloadForAddresses);
     connect(Label1, &Label::Click, this, &Form1::Label1_Click);
     connect(Picture1, &PictureBox::MouseDown, this, &Form1::Picture1_MouseDown);
     connect(Picture1, &PictureBox::MouseMove, this, &Form1::Picture1_MouseMove);
@@ -129,24 +130,27 @@ void Form1::Form_Load() {
     Label1->setText(QString());
 }
 
-// What the input box holds tells which heavy part the next click needs: an address of the site
-// is resolved and then played, anything else is searched for in the browser. That part starts
-// loading in the background now. Text on its way to becoming an address loads nothing.
+// A film name in the input box is searched for in the browser at the next click: the engine
+// starts loading in the background now. Text on its way to becoming an address loads nothing.
 void Form1::preloadForInput() {
     const QString text = Text1->Text();
     if (text.isEmpty() || text == kHint)
         return;
     const QString& host = mConfig.pageHost;
-    if (text.contains(host)) {
-        UUFlv::preload();
-        return;
-    }
     const QString scheme = QStringLiteral("http");
-    const bool addressSoFar = text.startsWith(scheme, Qt::CaseInsensitive) ||
-                              scheme.startsWith(text, Qt::CaseInsensitive) ||
-                              host.startsWith(text, Qt::CaseInsensitive);
-    if (!addressSoFar)
+    const bool address = text.contains(host) || text.startsWith(scheme, Qt::CaseInsensitive) ||
+                         scheme.startsWith(text, Qt::CaseInsensitive) ||
+                         host.startsWith(text, Qt::CaseInsensitive);
+    if (!address)
         WebBrowser::preload();
+}
+
+// Addresses found can be played: the player starts loading in the background now. Not earlier,
+// while the run still fetches: loading a library holds the loader's lock, which the run's first
+// fetch waits for.
+void Form1::preloadForAddresses() {
+    if (Label4->text() == kSuccessText)
+        UUFlv::preload();
 }
 
 void Form1::Form_Click() {

@@ -139,6 +139,7 @@ protected:
 private:
     void runResolution();
     void preloadForInput();
+    void preloadForAddresses();
     void filmNameSearch();
     void resetForRun();
     void startRun();
