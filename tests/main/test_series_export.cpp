@@ -84,6 +84,8 @@ protected:
     // A right click as the window system delivers it (through the window, which makes the
     // context menu event of it); the menu that pops up.
     static QMenu* contextMenuOf(QWidget* widget) {
+        // A menu just closed may still hold the pointer grab, and would swallow the click.
+        waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
         QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
                           widget->mapTo(widget->window(), QPoint(5, 5)));
         QMenu* menu = nullptr;
@@ -98,6 +100,7 @@ protected:
         return nullptr;
     }
     static void pick(QMenu* menu, const QString& caption) {
+        ASSERT_NE(menu, nullptr) << "no menu for " << caption.toStdString();
         QAction* a = entry(menu, caption);
         ASSERT_NE(a, nullptr) << caption.toStdString();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
