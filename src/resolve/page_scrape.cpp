@@ -20,7 +20,12 @@ EpisodeLists scrapeEpisodes(const QString& page, const QString& address) {
     static const QString kVid = QStringLiteral("vid");
     static const QString kTitle = QStringLiteral("title");
     // Pieces are views into the page: a 20,000-episode page is split without copies.
-    for (QStringView p : section->split(QStringLiteral("duration"))) {
+    static const QString kSeparator = QStringLiteral("duration");
+    for (qsizetype from = 0; from >= 0;) {
+        const qsizetype next = indexFrom(*section, kSeparator, from);
+        const QStringView p =
+            next < 0 ? section->sliced(from) : section->sliced(from, next - from);
+        from = next < 0 ? -1 : next + kSeparator.size();
         const qsizetype u = pos(p, kUrl);
         const qsizetype v = pos(p, kVid);
         if (auto url = cut(p, u + 6, v - u - 9)) {

@@ -6,6 +6,8 @@
 #include "resolve/text.h"
 #include "support/qt_printers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QString kAddr = QStringLiteral("http://www.letv.com/ptv/vplay/2253753.html");
 
@@ -40,6 +42,19 @@ TEST(Text, PosAndCut) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(cut(u"abcd", c.s, c.n), c.want) << c.s << "," << c.n;
+}
+
+TEST(Text, SearchAgreesWithQtsOwn) {
+    // The scan by first unit must find exactly what a general search finds, near misses,
+    // overlaps and the ends included.
+    const QString texts[] = {QString(), u"durationduration"_s, u"duratiodurationx"_s,
+                             u"aaab"_s, u"剧集durat剧ion duration"_s, u"dur"_s};
+    const QString needles[] = {u"duration"_s, u"aab"_s, u"d"_s, u"剧ion"_s, QString()};
+    for (const QString& t : texts)
+        for (const QString& m : needles)
+            for (qsizetype from : {0, 1, 3, 8, 16, 40})
+                EXPECT_EQ(indexFrom(t, m, from), QStringView(t).indexOf(m, from))
+                    << t.toStdString() << " / " << m.toStdString() << " from " << from;
 }
 
 TEST(PageScrape, NormalisesTheAddress) {

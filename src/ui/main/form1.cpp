@@ -39,6 +39,11 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
       mMovieHost64(Base64Encode(config.movieHost).value_or(QString())),
       mResolver(new Resolver(config, this)) {
     WindowLayout::prefetch(QStringLiteral("form1"));
+    // The layout's window font, given before the controls exist: a line edit lays its text out
+    // as it is made, and each face it met first would be loaded for nothing. The layout sets the
+    // same font again.
+    WindowLayout::useFonts();
+    setFont(WindowLayout::withCjkFallback(QFont(QStringLiteral("宋体"), 9)));
     using K = TextBox::Kind;
     Picture1 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Picture1"));
     Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"), K::SingleLine);
