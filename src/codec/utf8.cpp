@@ -1,5 +1,7 @@
 #include "codec/utf8.h"
 
+#include <utility>
+
 #include <QStringDecoder>
 
 namespace {
@@ -24,14 +26,61 @@ bool isEscapedAscii(char16_t c) {
 
 } // namespace
 
+namespace {
+// QString::fromUtf8 and a default decoder drop a leading byte-order mark; the page text keeps
+// it. Stateless: a sequence cut off at the end becomes U+FFFD.
+QStringDecoder pageDecoder() {
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                      QStringConverter::Flag::Stateless);
+}
+} // namespace
+
 std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return std::nullopt;
-    // One pass, one allocation. QString::fromUtf8 and a default decoder drop a leading byte-order
-    // mark; the page text keeps it. Stateless: a sequence cut off at the end becomes U+FFFD.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    QStringDecoder decoder = pageDecoder();
+    return decoder.decode(bytes); // one pass, one allocation
+}
+
+void Utf8Decoding::feed(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    mFed = true;
+    qsizetype lastAscii = bytes.size() - 1;
+    while (lastAscii >= 0 && static_cast<uchar>(bytes[lastAscii]) >= 0x80)
+        --lastAscii;
+    if (lastAscii < 0) {
+        mHeld += bytes;
+        return;
+    }
+    const QByteArrayView upTo = bytes.first(lastAscii + 1);
+    if (mHeld.isEmpty()) {
+        decode(upTo);
+    } else {
+        mHeld += upTo;
+        decode(mHeld);
+    }
+    mHeld = bytes.sliced(lastAscii + 1).toByteArray();
+}
+
+std::optional<QString> Utf8Decoding::finish() {
+    if (!mFed)
+        return std::nullopt;
+    decode(mHeld);
+    mHeld.clear();
+    mFed = false;
+    return std::exchange(mText, QString());
+}
+
+void Utf8Decoding::decode(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    // Straight into the text: a byte never makes more than one UTF-16 unit.
+    const qsizetype before = mText.size();
+    mText.resize(before + bytes.size());
+    QStringDecoder decoder = pageDecoder();
+    QChar* const end = decoder.appendToBuffer(mText.data() + before, bytes);
+    mText.truncate(end - mText.constData());
 }
 
 QString UrlEncode(const QString& text) {

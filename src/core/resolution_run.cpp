@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QJSValue>
 
-#include "codec/utf8.h"
 #include "core/fetch.h"
 #include "core/fetcher.h"
 #include "core/logging.h"
@@ -52,6 +51,7 @@ void ResolutionRun::start() {
     mResult.pageAddress =
         pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
+    mFetch->decodeText();
     connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
 }
 
@@ -59,8 +59,8 @@ void ResolutionRun::onPage(const FetchResult& page) {
     mFetch = nullptr;
     if (!page.ok())
         mResult.pageError = page.error;
-    else if (const std::optional<QString> text = DecodeUtf8(*page.body)) {
-        mBuffer = upToNul(*text);
+    else if (page.text) {
+        mBuffer = upToNul(*page.text);
         mResult.pageText = mBuffer;
         emit pageFetched(mBuffer);
         if (mAborted)

@@ -71,3 +71,25 @@ TEST(UrlEncode, Table) {
     for (const auto& c : cases)
         EXPECT_EQ(UrlEncode(c.text), c.encoded) << ::testing::PrintToString(c.text);
 }
+
+TEST(Utf8Decoding, PiecesDecodeAsTheWhole) {
+    // Well-formed and broken sequences of every length, a byte-order mark, a NUL, cut into
+    // pieces at every split of the bytes (first cut, second cut) and fed in turn.
+    const QByteArray whole = "\xEF\xBB\xBF" "a\xE4\xB8\xAD\xF0\x9F\x98\x80 \xC3\xA9\xE4\xB8"
+                             "x\xFF\x80\xC3(\xED\xA0\x80\xEF\xBB\xBF"_ba +
+                             QByteArray("\0\xE4\xB8\xAD", 4) + "\xE4"_ba;
+    const std::optional<QString> expected = DecodeUtf8(whole);
+    for (qsizetype first = 0; first <= whole.size(); ++first) {
+        for (qsizetype second = first; second <= whole.size(); ++second) {
+            Utf8Decoding decoding;
+            decoding.reserve(whole.size());
+            decoding.feed(QByteArrayView(whole).first(first));
+            decoding.feed(QByteArrayView(whole).sliced(first, second - first));
+            decoding.feed(QByteArrayView(whole).sliced(second));
+            ASSERT_EQ(decoding.finish(), expected) << first << "," << second;
+        }
+    }
+    Utf8Decoding nothing;
+    nothing.feed({});
+    EXPECT_EQ(nothing.finish(), std::nullopt);
+}
