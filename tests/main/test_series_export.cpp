@@ -84,13 +84,17 @@ protected:
     // A right click as the window system delivers it (through the window, which makes the
     // context menu event of it); the menu that pops up.
     static QMenu* contextMenuOf(QWidget* widget) {
-        // A menu just closed may still hold the pointer grab, and would swallow the click.
-        waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
-        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
-                          widget->mapTo(widget->window(), QPoint(5, 5)));
+        // Under Wayland a click that comes while the menu closed just before still lets go of
+        // its pointer grab can be lost in the nested compositor: one more click then.
         QMenu* menu = nullptr;
-        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
-                  5000);
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
+            QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
+                              widget->mapTo(widget->window(), QPoint(5, 5)));
+            waitUntil(
+                [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                2000);
+        }
         return menu;
     }
     static QAction* entry(QMenu* menu, const QString& caption) {

@@ -41,8 +41,8 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     WindowLayout::prefetch(QStringLiteral("form1"));
     // The layout's window font, given before the controls exist: a line edit lays its text out
     // as it is made, and each face it met first would be loaded for nothing. The layout sets the
-    // same font again.
-    WindowLayout::useFonts();
+    // same font again, and only then the application's own font, which the controls never use.
+    WindowLayout::useSongFaces();
     setFont(WindowLayout::withCjkFallback(QFont(QStringLiteral("宋体"), 9)));
     using K = TextBox::Kind;
     Picture1 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Picture1"));

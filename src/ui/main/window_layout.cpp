@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -120,6 +121,23 @@ void applyGeometry(QWidget* w, const PropertyBag& bag) {
         w->move(toPixels(left), toPixels(top));
 }
 
+// Sizes a label to its text once, as it is first shown, and goes.
+class SizeOnFirstShow final : public QObject {
+public:
+    explicit SizeOnFirstShow(QLabel* label) : QObject(label), mLabel(label) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == mLabel && event->type() == QEvent::Show) {
+            mLabel->adjustSize();
+            deleteLater();
+            mLabel->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QLabel* mLabel;
+};
+
 // Properties shared by the standard controls; what a kind does not have is simply absent.
 void applyControl(QWidget* w, const PropertyBag& bag) {
     if (bag.contains(QStringLiteral("Font")))
@@ -145,8 +163,14 @@ void applyControl(QWidget* w, const PropertyBag& bag) {
         else
             label->setText(caption);
         label->setAlignment(alignment(bag.ReadProperty(QStringLiteral("Alignment"), 0).toInt()));
-        if (bag.ReadProperty(QStringLiteral("AutoSize"), false).toBool())
-            label->adjustSize();
+        if (bag.ReadProperty(QStringLiteral("AutoSize"), false).toBool()) {
+            // A label that starts hidden takes its size when first shown: measured now, its
+            // text would load its face (a bold one, say) at start for nothing.
+            if (bag.ReadProperty(QStringLiteral("Visible"), true).toBool())
+                label->adjustSize();
+            else
+                label->installEventFilter(new SizeOnFirstShow(label));
+        }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(caption);
     } else if (auto* box = qobject_cast<TextBox*>(w)) {
@@ -171,7 +195,7 @@ QStringList sansFaces() {
     return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
 }
 
-void useFonts() {
+void useSongFaces() {
     static bool done = false;
     if (done)
         return;
@@ -184,6 +208,14 @@ void useFonts() {
         faces.removeAll(song);
         QFont::insertSubstitutions(song, faces);
     }
+}
+
+void useFonts() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    useSongFaces();
     // The rest (message boxes, the player's own controls) keeps the desktop's font for Latin
     // text and takes a sans-serif face for Chinese.
     QFont font = QApplication::font();

@@ -34,8 +34,10 @@ QFont withCjkFallback(const QFont& font);
 // The faces 宋体 may take, in order of preference, and the sans-serif ones for other text.
 QStringList songFaces();
 QStringList sansFaces();
-// Makes every font that names 宋体 take the first installed of songFaces(), and the
-// application's font take sansFaces() for Chinese. Done once, by the first layout applied.
+// Makes every font that names 宋体 take the first installed of songFaces(). Done once.
+void useSongFaces();
+// That, and the application's font take sansFaces() for Chinese. Done once, by the first layout
+// applied.
 void useFonts();
 
 } // namespace WindowLayout
