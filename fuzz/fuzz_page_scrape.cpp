@@ -24,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(page.mid(s - 1, n) == *piece || s > page.size());
     }
 
+    // The search every step is written in finds what a general search finds.
+    if (s >= 0 && n >= 0) {
+        const QString needle = page.mid(s, n % 9);
+        FUZZ_CHECK(indexFrom(page, needle, n) == QStringView(page).indexOf(needle, n));
+    }
+
     const std::optional<QString> address = normaliseAddress(page);
     if (address)
         FUZZ_CHECK(address->size() <= page.size());

@@ -24,15 +24,13 @@ bool isEscapedAscii(char16_t c) {
     }
 }
 
-} // namespace
-
-namespace {
 // QString::fromUtf8 and a default decoder drop a leading byte-order mark; the page text keeps
 // it. Stateless: a sequence cut off at the end becomes U+FFFD.
 QStringDecoder pageDecoder() {
     return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                       QStringConverter::Flag::Stateless);
 }
+
 } // namespace
 
 std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
