@@ -1,6 +1,6 @@
 #include "codec/utf8.h"
 
-#include <utility>
+#include <cstring>
 
 #include <QStringDecoder>
 
@@ -31,54 +31,71 @@ QStringDecoder pageDecoder() {
                                                       QStringConverter::Flag::Stateless);
 }
 
+bool continuation(uchar byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes bytes to out, which has room for one unit a byte, and returns the end. Runs of ASCII
+// and of well-formed two- and three-byte sequences (what a Chinese page is made of) are decoded
+// here, about twice as fast as the general decoder; from the first byte of anything else on,
+// the general decoder takes the rest, so every text comes out exactly as it would make it.
+char16_t* decodeInto(char16_t* out, QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 eight;
+            std::memcpy(&eight, p, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                for (int i = 0; i < 8; ++i)
+                    out[i] = p[i];
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
+        const uchar lead = *p;
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++p;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && continuation(p[1])) {
+            *out++ = char16_t((lead & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if ((lead & 0xF0) == 0xE0 && end - p >= 3 && continuation(p[1]) && continuation(p[2])) {
+            const char16_t unit =
+                char16_t((lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            // Not overlong, no surrogate, no noncharacter: those the general decoder judges.
+            if (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF) &&
+                (unit < 0xFDD0 || unit > 0xFDEF) && unit < 0xFFFE) {
+                *out++ = unit;
+                p += 3;
+                continue;
+            }
+        }
+        break;
+    }
+    if (p == end)
+        return out;
+    QStringDecoder decoder = pageDecoder();
+    QChar* const rest =
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(p, end - p));
+    return reinterpret_cast<char16_t*>(rest);
+}
+
 } // namespace
 
 std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return std::nullopt;
-    QStringDecoder decoder = pageDecoder();
-    return decoder.decode(bytes); // one pass, one allocation
-}
-
-void Utf8Decoding::feed(QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return;
-    mFed = true;
-    qsizetype lastAscii = bytes.size() - 1;
-    while (lastAscii >= 0 && static_cast<uchar>(bytes[lastAscii]) >= 0x80)
-        --lastAscii;
-    if (lastAscii < 0) {
-        mHeld += bytes;
-        return;
-    }
-    const QByteArrayView upTo = bytes.first(lastAscii + 1);
-    if (mHeld.isEmpty()) {
-        decode(upTo);
-    } else {
-        mHeld += upTo;
-        decode(mHeld);
-    }
-    mHeld = bytes.sliced(lastAscii + 1).toByteArray();
-}
-
-std::optional<QString> Utf8Decoding::finish() {
-    if (!mFed)
-        return std::nullopt;
-    decode(mHeld);
-    mHeld.clear();
-    mFed = false;
-    return std::exchange(mText, QString());
-}
-
-void Utf8Decoding::decode(QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return;
-    // Straight into the text: a byte never makes more than one UTF-16 unit.
-    const qsizetype before = mText.size();
-    mText.resize(before + bytes.size());
-    QStringDecoder decoder = pageDecoder();
-    QChar* const end = decoder.appendToBuffer(mText.data() + before, bytes);
-    mText.truncate(end - mText.constData());
+    // One allocation of exactly one unit a byte, the most the text can take.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(decodeInto(start, bytes) - start);
+    return text;
 }
 
 QString UrlEncode(const QString& text) {

@@ -57,24 +57,14 @@ void Fetch::onMetaData() {
     const qint64 length = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (length > mLimits.maxBody)
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("%1 bytes announced").arg(length)});
-    else if (length > 0) {
+    else if (length > 0)
         mBody.reserve(length);
-        if (mDecoding)
-            mDecoding->reserve(length);
-    }
 }
 
 void Fetch::onReadyRead() {
-    take(mReply->readAll());
+    mBody += mReply->readAll();
     if (mBody.size() > mLimits.maxBody)
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
-}
-
-void Fetch::take(const QByteArray& bytes) {
-    mBody += bytes;
-    // Decoded while the next bytes are still on their way.
-    if (mDecoding && mBody.size() <= mLimits.maxBody)
-        mDecoding->feed(bytes);
 }
 
 void Fetch::onFinished() {
@@ -82,7 +72,7 @@ void Fetch::onFinished() {
         return;
     if (mReply->error() != QNetworkReply::NoError)
         return; // errorOccurred has ended the fetch already
-    take(mReply->readAll());
+    mBody += mReply->readAll();
     if (mBody.size() > mLimits.maxBody) {
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
         return;
@@ -105,8 +95,6 @@ void Fetch::onFinished() {
         return;
     }
     mResult.body = std::move(mBody);
-    if (mDecoding)
-        mResult.text = mDecoding->finish();
     end();
     emit finished(mResult);
 }

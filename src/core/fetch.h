@@ -1,8 +1,6 @@
 #pragma once
 // One HTTP GET in flight, made by Fetcher. It ends exactly once with finished(), unless it is
 // aborted first; either way it then deletes itself, so hold it in a QPointer.
-#include <optional>
-
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -10,7 +8,6 @@
 
 #include "core/fetch_limits.h"
 #include "core/fetch_result.h"
-#include "codec/utf8.h"
 
 class QNetworkReply;
 
@@ -25,9 +22,6 @@ public:
     // Closes the connection and ends the fetch without a finished() signal.
     void abort();
     QString url() const { return mResult.url; }
-    // Decodes the body as UTF-8 (as DecodeUtf8 does) while it arrives, into the result's text.
-    // Call before returning to the event loop.
-    void decodeText() { mDecoding.emplace(); }
 
 signals:
     void finished(const FetchResult& result);
@@ -35,7 +29,6 @@ signals:
 private:
     void onMetaData();
     void onReadyRead();
-    void take(const QByteArray& bytes);
     void onFinished();
     void fail(FetchError error);
     void end();
@@ -45,7 +38,6 @@ private:
     FetchLimits mLimits;
     FetchResult mResult;
     QByteArray mBody;
-    std::optional<Utf8Decoding> mDecoding;
     QTimer mLimit;
     bool mEnded = false;
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJSValue>
 
+#include "codec/utf8.h"
 #include "core/fetch.h"
 #include "core/fetcher.h"
 #include "core/logging.h"
@@ -51,7 +52,6 @@ void ResolutionRun::start() {
     mResult.pageAddress =
         pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
-    mFetch->decodeText();
     connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
 }
 
@@ -59,8 +59,8 @@ void ResolutionRun::onPage(const FetchResult& page) {
     mFetch = nullptr;
     if (!page.ok())
         mResult.pageError = page.error;
-    else if (page.text) {
-        mBuffer = upToNul(*page.text);
+    else if (const std::optional<QString> text = DecodeUtf8(*page.body)) {
+        mBuffer = upToNul(*text);
         mResult.pageText = mBuffer;
         emit pageFetched(mBuffer);
         if (mAborted)

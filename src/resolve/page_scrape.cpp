@@ -23,8 +23,7 @@ EpisodeLists scrapeEpisodes(const QString& page, const QString& address) {
     static const QString kSeparator = QStringLiteral("duration");
     for (qsizetype from = 0; from >= 0;) {
         const qsizetype next = indexFrom(*section, kSeparator, from);
-        const QStringView p =
-            next < 0 ? section->sliced(from) : section->sliced(from, next - from);
+        const QStringView p = next < 0 ? section->sliced(from) : section->sliced(from, next - from);
         from = next < 0 ? -1 : next + kSeparator.size();
         const qsizetype u = pos(p, kUrl);
         const qsizetype v = pos(p, kVid);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,28 @@ TEST(DecodeUtf8, Table) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeUtf8(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
+}
+
+TEST(DecodeUtf8, TheQuickPathDecodesAsQtDoes) {
+    // Sequences at the edges of what the quick path takes (overlong, surrogate, noncharacter,
+    // cut off, four bytes), each between plain and Chinese text at every offset from an
+    // eight-byte run: the text must be exactly Qt's.
+    const QByteArray edges[] = {
+        "\xC2\x80"_ba,         "\xDF\xBF"_ba,     "\xC1\xBF"_ba,     "\xE0\x9F\xBF"_ba,
+        "\xE0\xA0\x80"_ba,     "\xED\x9F\xBF"_ba, "\xED\xA0\x80"_ba, "\xEF\xB7\x8F"_ba,
+        "\xEF\xB7\x90"_ba,     "\xEF\xB7\xAF"_ba, "\xEF\xB7\xB0"_ba, "\xEF\xBF\xBD"_ba,
+        "\xEF\xBF\xBE"_ba,     "\xEF\xBF\xBF"_ba, "\xE4\xB8"_ba,     "\xF0\x9F\x98\x80"_ba,
+        "\xF4\x90\x80\x80"_ba, "\x80"_ba,         "\xFF"_ba};
+    QStringDecoder qt(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                  QStringConverter::Flag::Stateless);
+    for (const QByteArray& edge : edges) {
+        for (int offset = 0; offset < 9; ++offset) {
+            const QByteArray bytes =
+                QByteArray(offset, 'a') + edge + "\xE4\xB8\xAD plain text"_ba + edge;
+            EXPECT_EQ(DecodeUtf8(bytes), QString(qt.decode(bytes)))
+                << ::testing::PrintToString(bytes);
+        }
+    }
 }
 
 TEST(DecodeUtf8, EmptyArrayIsAnError) {
@@ -70,26 +93,4 @@ TEST(UrlEncode, Table) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(UrlEncode(c.text), c.encoded) << ::testing::PrintToString(c.text);
-}
-
-TEST(Utf8Decoding, PiecesDecodeAsTheWhole) {
-    // Well-formed and broken sequences of every length, a byte-order mark, a NUL, cut into
-    // pieces at every split of the bytes (first cut, second cut) and fed in turn.
-    const QByteArray whole = "\xEF\xBB\xBF" "a\xE4\xB8\xAD\xF0\x9F\x98\x80 \xC3\xA9\xE4\xB8"
-                             "x\xFF\x80\xC3(\xED\xA0\x80\xEF\xBB\xBF"_ba +
-                             QByteArray("\0\xE4\xB8\xAD", 4) + "\xE4"_ba;
-    const std::optional<QString> expected = DecodeUtf8(whole);
-    for (qsizetype first = 0; first <= whole.size(); ++first) {
-        for (qsizetype second = first; second <= whole.size(); ++second) {
-            Utf8Decoding decoding;
-            decoding.reserve(whole.size());
-            decoding.feed(QByteArrayView(whole).first(first));
-            decoding.feed(QByteArrayView(whole).sliced(first, second - first));
-            decoding.feed(QByteArrayView(whole).sliced(second));
-            ASSERT_EQ(decoding.finish(), expected) << first << "," << second;
-        }
-    }
-    Utf8Decoding nothing;
-    nothing.feed({});
-    EXPECT_EQ(nothing.finish(), std::nullopt);
 }

@@ -47,7 +47,7 @@ TEST(Text, PosAndCut) {
 TEST(Text, SearchAgreesWithQtsOwn) {
     // The scan by first unit must find exactly what a general search finds, near misses,
     // overlaps and the ends included.
-    const QString texts[] = {QString(), u"durationduration"_s, u"duratiodurationx"_s,
+    const QString texts[] = {QString(), u"durationduration"_s,        u"duratiodurationx"_s,
                              u"aaab"_s, u"剧集durat剧ion duration"_s, u"dur"_s};
     const QString needles[] = {u"duration"_s, u"aab"_s, u"d"_s, u"剧ion"_s, QString()};
     for (const QString& t : texts)
