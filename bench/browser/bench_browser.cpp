@@ -15,6 +15,7 @@
 #include "platform/picture_box.h"
 #include "platform/preloader.h"
 #include "platform/text_box.h"
+#include "bench_site.h"
 #include "site/loopback_site.h"
 #include "stall_meter.h"
 #include "ui/browser/form2.h"
@@ -32,15 +33,6 @@ double residentMiB() {
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
-}
-
-LoopbackSite& site() {
-    static LoopbackSite* s = [] {
-        auto* started = new LoopbackSite;
-        started->start();
-        return started;
-    }();
-    return *s;
 }
 
 // One search from the main window; the seconds from the click to the results shown, or a

@@ -14,19 +14,11 @@
 #include "platform/preloader.h"
 #include "platform/text_box.h"
 #include "resolve/play_api.h"
+#include "bench_site.h"
 #include "site/loopback_site.h"
 #include "ui/main/form1.h"
 
 namespace {
-
-LoopbackSite& site() {
-    static LoopbackSite* s = [] {
-        auto* created = new LoopbackSite;
-        created->start();
-        return created;
-    }();
-    return *s;
-}
 
 QString pageAddress(int id) {
     return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site().authority()).arg(id);

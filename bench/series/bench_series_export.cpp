@@ -9,21 +9,13 @@
 #include "core/resolver.h"
 #include "core/series_export.h"
 #include "core/series_resolver.h"
+#include "bench_site.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
 
 namespace {
 
 constexpr int kWaitMs = 600'000;
-
-LoopbackSite& site() {
-    static LoopbackSite* s = [] {
-        auto* created = new LoopbackSite;
-        created->start();
-        return created;
-    }();
-    return *s;
-}
 
 void BM_SeriesExport(benchmark::State& state) {
     const int concurrency = static_cast<int>(state.range(0));
