@@ -6,7 +6,7 @@
 
 // Position of the first occurrence of m in t (exact comparison), 1-based; 0 when absent.
 qsizetype pos(QStringView t, QStringView m);
-// Index (0-based) of the first occurrence of m in t at or after from; -1 when absent.
+// Index (0-based) of the first occurrence of m in t at or after from (0 or more); -1 when absent.
 qsizetype indexFrom(QStringView t, QStringView m, qsizetype from = 0);
 
 // Up to n units of t from position s; empty past the end. Fails when s < 1 or n < 0.
