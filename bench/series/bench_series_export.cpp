@@ -26,7 +26,7 @@ void BM_SeriesExport(benchmark::State& state) {
     const QString file = dir.filePath(QStringLiteral("series.m3u"));
     Resolver resolver(config);
     PageResolver page(resolver);
-    SeriesResolver series(config);
+    SeriesResolver series(resolver);
     series.setConcurrency(concurrency);
     qsizetype episodes = 0;
     for (auto _ : state) {

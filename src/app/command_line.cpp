@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 
 #include "core/page_resolver.h"
+#include "resolve/extraction.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -37,7 +38,7 @@ std::optional<int> parseTimeoutMs(const QString& text) {
 std::optional<int> qualitySlotOf(const QString& text) {
     for (int i = 0; i < 5; ++i)
         if (text.compare(qualityCodes()[i], Qt::CaseInsensitive) == 0 ||
-            text == qualityCaptions()[i])
+            text == qualitySlots()[i].caption)
             return i;
     return std::nullopt;
 }

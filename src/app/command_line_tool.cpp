@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/page_resolver.h"
+#include "resolve/extraction.h"
 #include "core/resolver.h"
 #include "core/series_export.h"
 #include "core/series_resolver.h"
@@ -31,7 +32,7 @@ QJsonObject resolutionJson(const Resolution& r) {
     for (int i = 0; i < 5; ++i)
         if (!r.addresses[i].isEmpty())
             qualities.append(QJsonObject{{u"quality"_s, qualityCodes()[i]},
-                                         {u"name"_s, qualityCaptions()[i]},
+                                         {u"name"_s, qualitySlots()[i].caption},
                                          {u"address"_s, r.addresses[i]}});
     QJsonArray episodes;
     const qsizetype n = std::max(r.episodeUrls.size(), r.episodeTitles.size());
@@ -92,7 +93,7 @@ void CommandLineTool::pageResolved() {
     QList<SeriesEpisode> episodes;
     for (qsizetype i = 0; i < r.episodeUrls.size(); ++i)
         episodes.append({r.episodeTitles.value(i), r.episodeUrls[i]});
-    mSeries = std::make_unique<SeriesResolver>(mConfig);
+    mSeries = std::make_unique<SeriesResolver>(*mResolver);
     mSeries->setConcurrency(mCommand.jobs);
     mSeries->setTimeoutMs(mCommand.timeoutMs);
     connect(mSeries.get(), &SeriesResolver::episodeDone, this, &CommandLineTool::seriesProgress);

@@ -28,12 +28,6 @@ const std::array<QString, 5>& qualityCodes() {
     return kCodes;
 }
 
-const std::array<QString, 5>& qualityCaptions() {
-    static const std::array<QString, 5> kCaptions{u"标清"_s, u"高清"_s, u"超清"_s, u"720P"_s,
-                                                  u"1080P"_s};
-    return kCaptions;
-}
-
 std::optional<int> Resolution::bestQuality() const {
     for (int i = 4; i >= 0; --i)
         if (!addresses[i].isEmpty())

@@ -14,10 +14,9 @@ class ResolutionRun;
 class Resolver;
 struct RunResult;
 
-// The play API's names of the five qualities by slot (350, 1000, 1300, 720p, 1080p), and the
-// main window's captions of them (标清 … 1080P).
+// The play API's names of the five qualities by slot (350, 1000, 1300, 720p, 1080p); their
+// captions (标清 … 1080P) are qualitySlots()' own.
 const std::array<QString, 5>& qualityCodes();
-const std::array<QString, 5>& qualityCaptions();
 
 // Where a resolution or an episode failed; the detail says why (HTTP status, time limit …).
 enum class Failure {

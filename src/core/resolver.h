@@ -23,7 +23,6 @@ public:
 
     // The limits of every fetch of the runs made from now on (a run may set its own).
     const FetchLimits& fetchLimits() const { return mLimits; }
-    void setFetchLimits(const FetchLimits& limits) { mLimits = limits; }
     void setFetchTimeoutMs(int ms) { mLimits.timeoutMs = ms; }
 
     // Whether the request names the site's pages; anything else is a film name to search for.

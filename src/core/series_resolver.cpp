@@ -4,8 +4,8 @@
 
 #include <QTimer>
 
-SeriesResolver::SeriesResolver(const SiteConfig& config, QObject* parent)
-    : QObject(parent), mResolver(config) {}
+SeriesResolver::SeriesResolver(Resolver& resolver, QObject* parent)
+    : QObject(parent), mResolver(resolver) {}
 
 SeriesResolver::~SeriesResolver() = default;
 

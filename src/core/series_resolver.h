@@ -11,8 +11,8 @@
 #include <QString>
 
 #include "core/page_resolver.h"
-#include "core/resolver.h"
-#include "core/site_config.h"
+
+class Resolver;
 
 struct SeriesEpisode {
     QString title; // from the episode list; the page's own title stands in when empty
@@ -38,7 +38,8 @@ public:
     static constexpr int kDefaultConcurrency = 4;
     static constexpr int kTries = 2;
 
-    SeriesResolver(const SiteConfig& config, QObject* parent = nullptr);
+    // Runs on the resolver's fetcher and script engine, shared with whoever else runs on it.
+    explicit SeriesResolver(Resolver& resolver, QObject* parent = nullptr);
     ~SeriesResolver() override;
 
     void setConcurrency(int episodesAtOnce); // at least 1
@@ -70,7 +71,7 @@ private:
     void workerFinished(std::size_t worker);
     void finish(bool cancelled);
 
-    Resolver mResolver; // one fetcher and script engine for every episode
+    Resolver& mResolver;
     int mConcurrency = kDefaultConcurrency;
     int mTimeoutMs = 0; // 0: the fetch's own default
     std::optional<int> mQuality;

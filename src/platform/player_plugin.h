@@ -51,5 +51,5 @@ public:
     virtual std::unique_ptr<PlayerControl> createPlayer(QWidget* parent, PlayerEvents* events) = 0;
 };
 
-#define TAMSEL_PLAYER_PLUGIN_IID "org.tamsel.PlayerPlugin/1"
+#define TAMSEL_PLAYER_PLUGIN_IID "org.tamsel.PlayerPlugin/2"
 Q_DECLARE_INTERFACE(PlayerPlugin, TAMSEL_PLAYER_PLUGIN_IID)

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_support.h"
-#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
+#include "support/box_recorder.h"
 #include "support/qt_printers.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
@@ -33,10 +33,7 @@ TEST(BrowserStart, Child) {
     LoopbackSite site;
     ASSERT_TRUE(site.start());
     QStringList boxes;
-    MessageBox::setHandler([&](const QString& prompt, const QString& title, auto) {
-        boxes << prompt + QStringLiteral("|") + title;
-        return MessageBox::Answer::Ok;
-    });
+    BoxRecorder boxRecorder{boxes};
     Form1 form(SiteConfig::loopback(site.authority()));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -63,7 +60,6 @@ TEST(BrowserStart, Child) {
         ASSERT_TRUE(waitUntil([&] { return !form.isResolving(); }));
         EXPECT_EQ(form.Label4->text(), Form1::kSuccessText);
     }
-    MessageBox::setHandler({});
 }
 
 struct Outcome {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/resolver.h"
 #include "core/series_resolver.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
@@ -43,7 +44,8 @@ protected:
         return static_cast<int>(site->requests().filter(u"/ptv/vplay/"_s).size());
     }
 
-    SeriesResolver resolver{SiteConfig::loopback(site->authority())};
+    Resolver shared{SiteConfig::loopback(site->authority())};
+    SeriesResolver resolver{shared};
     static inline std::unique_ptr<LoopbackSite> site;
 };
 
@@ -104,7 +106,7 @@ TEST_F(SeriesResolution, NoMoreEpisodesAtOnceThanAskedAndCancelStartsNoMore) {
     for (const int concurrency : {SeriesResolver::kDefaultConcurrency, 2, 1}) {
         SCOPED_TRACE(concurrency);
         site->clearRequests();
-        SeriesResolver hanging{SiteConfig::loopback(site->authority())};
+        SeriesResolver hanging{shared};
         if (concurrency != SeriesResolver::kDefaultConcurrency)
             hanging.setConcurrency(concurrency);
         QSignalSpy ended(&hanging, &SeriesResolver::finished);

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/loopback_site.h"
+#include "support/box_recorder.h"
 #include "support/qt_printers.h"
 #include "ui/main/form1.h"
 
@@ -21,17 +21,11 @@ class InputBox : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.start());
-        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
-            boxes << prompt + QStringLiteral("|") + title;
-            return MessageBox::Answer::Ok;
-        });
         form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void TearDown() override { MessageBox::setHandler({}); }
-
     QString page(int id) const {
         return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority()).arg(id);
     }
@@ -45,6 +39,7 @@ protected:
     LoopbackSite site;
     std::unique_ptr<Form1> form;
     QStringList boxes;
+    BoxRecorder boxRecorder{boxes};
 };
 
 TEST_F(InputBox, TheParseControlHoldsTheFocusWhenTheWindowOpens) {

@@ -25,6 +25,7 @@
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
 #include "support/background_match.h"
+#include "support/box_recorder.h"
 #include "support/event_wait.h"
 #include "support/handoff_recorder.h"
 #include "support/qt_printers.h"
@@ -46,12 +47,7 @@ protected:
         form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
-            boxes << prompt + QStringLiteral("|") + title;
-            return answer;
-        });
     }
-    void TearDown() override { MessageBox::setHandler({}); }
 
     QString page(const QString& id) const {
         return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id);
@@ -71,7 +67,7 @@ protected:
     LoopbackSite site;
     std::unique_ptr<Form1> form;
     QStringList boxes;
-    MessageBox::Answer answer = MessageBox::Answer::Ok;
+    BoxRecorder boxRecorder{boxes};
 };
 
 TEST_F(MainWindow, StartupShowsOnlyTheArtworkInputParseWindowAndLinkButtons) {
@@ -405,7 +401,7 @@ TEST_F(MainWindow, LinkButtons) {
 
     // The movie channel: No hands the channel to the desktop, Yes opens it in the browser window.
     const QString channel = QStringLiteral("http://") + site.authority();
-    answer = MessageBox::Answer::No;
+    boxRecorder.answer = MessageBox::Answer::No;
     emit form->orlobutton9->Click();
     ASSERT_TRUE(recorder.waitForCalls(5));
     EXPECT_EQ(recorder.calls()[4], QStringList{channel});
@@ -417,7 +413,7 @@ TEST_F(MainWindow, LinkButtons) {
     EXPECT_FALSE(form->hasForm2());
 
     form->Text1->setText(QStringLiteral("x"));
-    answer = MessageBox::Answer::Yes;
+    boxRecorder.answer = MessageBox::Answer::Yes;
     emit form->orlobutton9->Click();
     ASSERT_TRUE(form->hasForm2());
     EXPECT_TRUE(form->form2().isVisible());

@@ -22,10 +22,10 @@
 #include "codec/base64.h"
 #include "core/series_export.h"
 #include "platform/label.h"
-#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/loopback_site.h"
+#include "support/box_recorder.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
 #include "ui/main/address_menu.h"
@@ -60,13 +60,8 @@ protected:
         form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
-            boxes << prompt + u"|"_s + title;
-            return MessageBox::Answer::Ok;
-        });
     }
     void TearDown() override {
-        MessageBox::setHandler({});
         form.reset();
         EXPECT_EQ(boxes, QStringList());
     }
@@ -151,6 +146,7 @@ protected:
     static inline std::unique_ptr<LoopbackSite> site;
     std::unique_ptr<Form1> form;
     QStringList boxes;
+    BoxRecorder boxRecorder{boxes};
     QTemporaryDir dir;
 };
 

@@ -16,12 +16,12 @@
 
 #include "platform/label.h"
 #include "platform/list_box.h"
-#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
 #include "player_test_support.h"
 #include "site/loopback_site.h"
+#include "support/box_recorder.h"
 #include "support/qt_printers.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
@@ -47,13 +47,8 @@ protected:
         form = std::make_unique<Form1>(SiteConfig::loopback(site().authority()));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
-            boxes << prompt + u"|"_s + title;
-            return MessageBox::Answer::Ok;
-        });
     }
     void TearDown() override {
-        MessageBox::setHandler({});
         form.reset();
         QSettings(u"Tamsel"_s, u"Tamsel"_s).remove(ContinuousPlay::kSettingsKey);
     }
@@ -97,6 +92,7 @@ protected:
     static inline std::unique_ptr<ClipSite> clipSite;
     std::unique_ptr<Form1> form;
     QStringList boxes;
+    BoxRecorder boxRecorder{boxes};
 };
 
 TEST_F(ContinuousPlayTest, TheToggleIsOffByDefaultInThePlayersMenuAndRemembered) {

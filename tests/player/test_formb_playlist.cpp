@@ -23,13 +23,13 @@
 
 #include "platform/label.h"
 #include "platform/list_box.h"
-#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/uuflv.h"
 #include "player_test_support.h"
 #include "site/loopback_site.h"
+#include "support/box_recorder.h"
 #include "support/qt_printers.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
@@ -94,15 +94,8 @@ protected:
         form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
-            boxes << prompt + QStringLiteral("|") + title;
-            return MessageBox::Answer::Ok;
-        });
     }
-    void TearDown() override {
-        MessageBox::setHandler({});
-        form.reset();
-    }
+    void TearDown() override { form.reset(); }
 
     static QString page(const QString& id) {
         return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site->authority(), id);
@@ -174,6 +167,7 @@ protected:
 
     std::unique_ptr<Form1> form;
     QStringList boxes;
+    BoxRecorder boxRecorder{boxes};
     std::vector<MainState> ends;
     std::unique_ptr<QSignalSpy> playEnded;
     std::unique_ptr<QSignalSpy> pictureShown;

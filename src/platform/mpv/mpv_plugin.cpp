@@ -29,6 +29,12 @@ void buildDecoderTables() {
 // Started by prepare() for the first player. Written before the preload finishes and read by
 // the UI thread only after it has waited for it.
 mpv_handle* gSpareCore = nullptr;
+
+void dropSpareCore() {
+    if (mpv_handle* core = std::exchange(gSpareCore, nullptr))
+        mpv_terminate_destroy(core);
+}
+
 } // namespace
 
 MpvPlugin::MpvPlugin(QObject* parent) : QObject(parent) {}
@@ -40,7 +46,7 @@ void MpvPlugin::prepare() {
     buildDecoderTables();
     // A core nobody played on still has threads running; it goes before the application does.
     if (gSpareCore)
-        qAddPostRoutine(&MpvPlugin::dropSpareCore);
+        qAddPostRoutine(&dropSpareCore);
 }
 
 std::unique_ptr<PlayerControl> MpvPlugin::createPlayer(QWidget* parent, PlayerEvents* events) {
@@ -48,9 +54,4 @@ std::unique_ptr<PlayerControl> MpvPlugin::createPlayer(QWidget* parent, PlayerEv
     if (!player->isValid())
         return nullptr;
     return player;
-}
-
-void MpvPlugin::dropSpareCore() {
-    if (mpv_handle* core = std::exchange(gSpareCore, nullptr))
-        mpv_terminate_destroy(core);
 }

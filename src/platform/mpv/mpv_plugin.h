@@ -18,7 +18,4 @@ public:
 
     void prepare() override;
     std::unique_ptr<PlayerControl> createPlayer(QWidget* parent, PlayerEvents* events) override;
-
-private:
-    static void dropSpareCore();
 };

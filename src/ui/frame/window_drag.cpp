@@ -20,9 +20,9 @@ void WindowDrag::MouseDown(int button, double x, double y) {
 void WindowDrag::MouseMove(double x, double y) {
     if (!mDragging)
         return;
-    mNewLeft = roundTwips(toTwips(mWindow->x()) - mGrabX + x);
-    mNewTop = roundTwips(toTwips(mWindow->y()) - mGrabY + y);
-    mWindow->move(toPixels(mNewLeft), toPixels(mNewTop));
+    const int left = roundTwips(toTwips(mWindow->x()) - mGrabX + x);
+    const int top = roundTwips(toTwips(mWindow->y()) - mGrabY + y);
+    mWindow->move(toPixels(left), toPixels(top));
 }
 
 void WindowDrag::MouseUp() {

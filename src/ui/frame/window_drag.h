@@ -15,14 +15,10 @@ public:
     // Any button's release ends the move.
     void MouseUp();
 
-    bool dragging() const { return mDragging; }
-
 private:
     QWidget* mWindow;
     // In twips. Plain ints: the classic 16-bit fields stop working beyond 2184 pixels.
     bool mDragging = false;
     int mGrabX = 0;
     int mGrabY = 0;
-    int mNewLeft = 0;
-    int mNewTop = 0;
 };

@@ -50,10 +50,7 @@ std::optional<int> AddressMenu::qualityFor(const QWidget* over) const {
     for (int i = 0; i < 5; ++i)
         if (over == mForm.Option1[i] && mForm.Option1[i]->isVisible())
             return i;
-    for (int i = 0; i < 5; ++i)
-        if (mForm.Option1[i]->isChecked())
-            return i;
-    return std::nullopt;
+    return mForm.checkedQuality();
 }
 
 QString AddressMenu::address(std::optional<int> quality) const {
@@ -62,7 +59,7 @@ QString AddressMenu::address(std::optional<int> quality) const {
     return mForm.slotBox(*quality)->Text();
 }
 
-QMenu* AddressMenu::popup(QWidget* over, const QPoint& global) {
+void AddressMenu::popup(QWidget* over, const QPoint& global) {
     const std::optional<int> quality = qualityFor(over);
     const QString chosen = address(quality);
     const std::optional<QString> link = chosen.isEmpty() ? std::nullopt : thunderLink(chosen);
@@ -79,7 +76,6 @@ QMenu* AddressMenu::popup(QWidget* over, const QPoint& global) {
         menu->addAction(kExportSeries, this, [this, quality] { openExport(quality); });
     exportSeries->setEnabled(mForm.List1->ListCount() > 0);
     menu->popup(global);
-    return menu;
 }
 
 void AddressMenu::copy() {
@@ -109,8 +105,8 @@ void AddressMenu::openExport(std::optional<int> quality) {
             if (mForm.Option1[i]->isVisibleTo(&mForm))
                 quality = i;
     QString title = mForm.Label1->text();
-    title.remove(QStringLiteral("视频名称："));
-    mExportDialog = new SeriesExportDialog(mForm.config(), episodes, title, quality, &mForm);
+    title.remove(Form1::kTitlePrefix);
+    mExportDialog = new SeriesExportDialog(mForm.resolver(), episodes, title, quality, &mForm);
     mExportDialog->setAttribute(Qt::WA_DeleteOnClose);
     mExportDialog->show();
 }

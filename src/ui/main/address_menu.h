@@ -10,7 +10,6 @@
 #include <QString>
 
 class Form1;
-class QMenu;
 class SeriesExportDialog;
 class QWidget;
 
@@ -24,17 +23,16 @@ public:
 
     explicit AddressMenu(Form1& form);
 
-    // The menu for a press over `over` (a quality option means that quality), shown at global.
-    QMenu* popup(QWidget* over, const QPoint& global);
-
-    // Opens the export of the whole series (or brings it forward when it is open already).
-    void openExport(std::optional<int> quality);
     SeriesExportDialog* exportDialog() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The menu for a press over `over` (a quality option means that quality), shown at global.
+    void popup(QWidget* over, const QPoint& global);
+    // Opens the export of the whole series (or brings it forward when it is open already).
+    void openExport(std::optional<int> quality);
     // The quality the menu is about: the option under the pointer if shown, else the chosen one.
     std::optional<int> qualityFor(const QWidget* over) const;
     QString address(std::optional<int> quality) const;

@@ -30,6 +30,7 @@
 
 const QString Form1::kHint = QStringLiteral("请输入要播放的电影名称或者乐视网的视频地址");
 const QString Form1::kSuccessText = QStringLiteral("视频地址获取成功");
+const QString Form1::kTitlePrefix = QStringLiteral("视频名称：");
 const QColor Form1::kGuidanceGrey(128, 128, 128);
 const QColor Form1::kTypingBlue(0, 0, 255);
 
@@ -143,7 +144,7 @@ void Form1::preloadForInput() {
         return;
     const QString& host = mConfig.pageHost;
     const QString scheme = QStringLiteral("http");
-    const bool address = text.contains(host) || text.startsWith(scheme, Qt::CaseInsensitive) ||
+    const bool address = mResolver->isSiteAddress(text) || text.startsWith(scheme, Qt::CaseInsensitive) ||
                          scheme.startsWith(text, Qt::CaseInsensitive) ||
                          host.startsWith(text, Qt::CaseInsensitive);
     if (!address)
@@ -153,8 +154,8 @@ void Form1::preloadForInput() {
 // Addresses found can be played: the player starts loading in the background now. Not earlier,
 // while the run still fetches: loading a library holds the loader's lock, which the run's first
 // fetch waits for.
-void Form1::preloadForAddresses() {
-    if (Label4->text() == kSuccessText)
+void Form1::preloadForAddresses(bool resolved) {
+    if (resolved)
         UUFlv::preload();
 }
 

@@ -55,6 +55,8 @@ public:
     void selectEpisode(int index);
     // The quality slot of Option1(slot): Text3, Text4, Text5, Text7 or Text8.
     TextBox* slotBox(int slot) const;
+    // The slot of the quality option the user checked, if any.
+    std::optional<int> checkedQuality() const;
 
     // The other windows, made (hidden) on first use.
     Formb& formb();
@@ -121,14 +123,16 @@ public:
 
     static const QString kHint;        // the input box's guidance text
     static const QString kSuccessText; // the status line of a run that found addresses
+    static const QString kTitlePrefix; // before the title in Label1 and the player's list
     static const QColor kGuidanceGrey; // the input box's colour while it shows the guidance
     static const QColor kTypingBlue;   // and while the user types
     // The longest clipboard text a click into the input box pastes; no page address is longer.
     static constexpr qsizetype kMaxPastedAddress = 4096;
 
 signals:
-    // A run ended with its verdict in the status line; an overtaken run ends without one.
-    void resolutionEnded();
+    // A run ended with its verdict in the status line (resolved: it found addresses); an
+    // overtaken run ends without one.
+    void resolutionEnded(bool resolved);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -139,7 +143,7 @@ protected:
 private:
     void runResolution();
     void preloadForInput();
-    void preloadForAddresses();
+    void preloadForAddresses(bool resolved);
     void filmNameSearch();
     void resetForRun();
     void startRun();

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "codec/base64.h"
+#include "core/series_export.h"
 #include "platform/label.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
@@ -27,12 +28,18 @@ QString decoded(const QString& base64) {
 }
 } // namespace
 
-std::optional<int> Form1::chosenQuality() {
+std::optional<int> Form1::checkedQuality() const {
     for (int i = 0; i < 5; ++i)
         if (Option1[i]->isChecked())
             return i;
-    MessageBox::show(this, QStringLiteral("请选择清晰度！"), kPrompt);
     return std::nullopt;
+}
+
+std::optional<int> Form1::chosenQuality() {
+    const std::optional<int> quality = checkedQuality();
+    if (!quality)
+        MessageBox::show(this, QStringLiteral("请选择清晰度！"), kPrompt);
+    return quality;
 }
 
 std::optional<QString> Form1::downloadAddress() {
@@ -63,14 +70,12 @@ void Form1::orlobutton4_Click() {
     if (!address)
         return;
     // An address over the link format's length has no Thunder link.
-    const std::optional<QString> payload =
-        Base64Encode(QStringLiteral("AA") + *address + QStringLiteral("ZZ"));
-    const QString link = QStringLiteral("thunder://") + payload.value_or(QString());
-    if (!payload || !Shell::canHandOver(link)) {
+    const std::optional<QString> link = thunderLink(*address);
+    if (!link || !Shell::canHandOver(*link)) {
         Label4->setText(kTooLong);
         return;
     }
-    Shell::ShellExecute(link);
+    Shell::ShellExecute(*link);
 }
 
 void Form1::orlobutton5_Click() {

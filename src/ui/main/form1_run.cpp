@@ -22,10 +22,6 @@
 #include "ui/button/orlobutton.h"
 #include "ui/player/formb.h"
 
-namespace {
-const QString kTitlePrefix = QStringLiteral("视频名称：");
-} // namespace
-
 void Form1::runResolution() {
     formb().stopPlayback();
 
@@ -110,7 +106,7 @@ void Form1::endRun(const RunResult& result) {
         failureOutcome();
     mRun->deleteLater();
     mRun = nullptr;
-    emit resolutionEnded();
+    emit resolutionEnded(result.resolved());
 }
 
 void Form1::hideQualityRow() {

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "resolve/extraction.h"
+
 namespace {
 
 struct FormatChoice {
@@ -32,9 +34,6 @@ const QList<FormatChoice>& formatChoices() {
     };
     return kChoices;
 }
-
-const QString kCaptions[] = {QStringLiteral("标清"), QStringLiteral("高清"), QStringLiteral("超清"),
-                             QStringLiteral("720P"), QStringLiteral("1080P")};
 
 QString failureText(const EpisodeOutcome& o) {
     switch (o.failureKind) {
@@ -63,18 +62,17 @@ QString seriesStem(const QString& title) {
 
 const QString SeriesExportDialog::kTitle = QStringLiteral("导出整部剧集");
 
-SeriesExportDialog::SeriesExportDialog(const SiteConfig& config,
-                                       const QList<SeriesEpisode>& episodes,
+SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpisode>& episodes,
                                        const QString& seriesTitle, std::optional<int> quality,
                                        QWidget* parent)
-    : QDialog(parent), mResolver(config) {
+    : QDialog(parent), mResolver(resolver) {
     setWindowTitle(kTitle);
     for (const SeriesEpisode& e : episodes)
         mOutcomes.append({e.title, e.page, {}, Failure::None, {}, {}, 0});
 
     qualityBox = new QComboBox(this);
-    for (const QString& caption : kCaptions)
-        qualityBox->addItem(caption);
+    for (const QualitySlot& slot : qualitySlots())
+        qualityBox->addItem(slot.caption);
     qualityBox->setCurrentIndex(quality.value_or(0));
     formatBox = new QComboBox(this);
     for (const FormatChoice& choice : formatChoices())

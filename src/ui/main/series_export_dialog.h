@@ -10,7 +10,6 @@
 
 #include "core/series_export.h"
 #include "core/series_resolver.h"
-#include "core/site_config.h"
 
 class QComboBox;
 class QFileDialog;
@@ -19,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class Resolver;
 
 class SeriesExportDialog final : public QDialog {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     static const QString kTitle;
 
     // seriesTitle names the default file; quality preselects the quality (else 标清).
-    SeriesExportDialog(const SiteConfig& config, const QList<SeriesEpisode>& episodes,
+    SeriesExportDialog(Resolver& resolver, const QList<SeriesEpisode>& episodes,
                        const QString& seriesTitle, std::optional<int> quality,
                        QWidget* parent = nullptr);
     ~SeriesExportDialog() override;

@@ -46,12 +46,12 @@ void ContinuousPlay::episodeRequested(const QString& address) {
         mPending = address;
 }
 
-void ContinuousPlay::resolutionEnded() {
+void ContinuousPlay::resolutionEnded(bool resolved) {
     // Only the run of the episode asked for, and only when it found addresses.
     if (mPending.isEmpty() || mMain.Text1->Text() != mPending)
         return;
     mPending.clear();
-    if (isOn() && mMain.Label4->text() == Form1::kSuccessText)
+    if (isOn() && resolved)
         play();
 }
 
@@ -59,10 +59,9 @@ void ContinuousPlay::play() {
     const auto offered = [&](int i) {
         return mMain.Option1[i]->isVisibleTo(&mMain) && !mMain.slotBox(i)->Text().isEmpty();
     };
-    std::optional<int> quality;
-    for (int i = 0; i < 5 && !quality; ++i)
-        if (mMain.Option1[i]->isChecked() && offered(i))
-            quality = i;
+    std::optional<int> quality = mMain.checkedQuality();
+    if (quality && !offered(*quality))
+        quality.reset();
     for (int i = 4; i >= 0 && !quality; --i)
         if (offered(i))
             quality = i;

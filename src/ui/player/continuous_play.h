@@ -26,7 +26,7 @@ public:
     // The playlist has asked the main window to resolve this episode's page.
     void episodeRequested(const QString& address);
     // The main window's run has ended; plays what the playlist asked for if it came.
-    void resolutionEnded();
+    void resolutionEnded(bool resolved);
 
 private:
     void play();
