@@ -7,15 +7,12 @@
 // showing the window until it went idle). Steps that cannot finish print -1 for their time.
 #include <clocale>
 #include <cstdio>
-#include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWindow>
 
 #include "core/site_config.h"
@@ -24,26 +21,12 @@
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
 #include "stall_meter.h"
+#include "support/event_wait.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-void pump(int ms) {
-    waitFor([] { return false; }, ms);
-}
 
 QByteArray procStatus(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -54,11 +37,6 @@ QByteArray procStatus(const char* key) {
             return line.mid(qstrlen(key)).trimmed().split(' ').value(0);
     }
     return {};
-}
-
-bool mapped(const char* name) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
 void report(const char* step, double ms, const StallMeter& stalls) {
@@ -82,7 +60,7 @@ int main(int argc, char** argv) {
 
     // Start: until the window is on the screen and the process has settled.
     clock.start();
-    waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000);
+    waitUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000);
     const double exposedMs = clock.nsecsElapsed() / 1e6;
     pump(500);
     report("start", exposedMs, stalls);
@@ -93,13 +71,13 @@ int main(int argc, char** argv) {
     form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/3000.html").arg(authority));
     form.Picture1_Click();
     const bool resolved =
-        waitFor([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000);
+        waitUntil([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000);
     report("run", resolved ? clock.nsecsElapsed() / 1e6 : -1, stalls);
 
     // The addresses found start loading the player in the background.
     stalls.reset();
     clock.restart();
-    waitFor([] { return !Preloader::busy(); }, 30000);
+    waitUntil([] { return !Preloader::busy(); }, 30000);
     report("preload", clock.nsecsElapsed() / 1e6, stalls);
 
     // The first play of the best quality found.
@@ -109,21 +87,22 @@ int main(int argc, char** argv) {
     form.Option1[0]->setChecked(true);
     clock.restart();
     form.orlobutton5_Click();
-    const bool played = waitFor([&] { return shown; }, 30000);
+    const bool played = waitUntil([&] { return shown; }, 30000);
     report("play", played ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     form.formb().orlobutton1_Click(); // closed: back to the main window, playback stopped
 
     // The first search: the film name typed (the browser starts loading), then the click.
     stalls.reset();
     form.Text1->setText(QStringLiteral("片名"));
-    waitFor([] { return mapped("libQt6WebEngineCore") && !Preloader::busy(); }, 30000);
+    waitUntil([] { return isMapped(QStringLiteral("libQt6WebEngineCore")) && !Preloader::busy(); },
+              30000);
     bool results = false;
     clock.restart();
     form.Picture1_Click();
     QObject::connect(
         form.form2().WebBrowser1, &WebBrowser::DocumentComplete, &form,
         [&](const QString& url) { results |= url.contains(QStringLiteral("/s?wd=")); });
-    const bool searched = waitFor([&] { return results; }, 30000);
+    const bool searched = waitUntil([&] { return results; }, 30000);
     report("search", searched ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     pump(500);
     report("end", 0, stalls);

@@ -3,7 +3,6 @@
 // the size and the centred place it is given. Runs on screens of 1366 × 768, 1280 × 1024 and
 // 1920 × 1080.
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include <QGuiApplication>
@@ -22,16 +21,6 @@
 #include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
-
-inline void PrintTo(const QRect& r, std::ostream* os) {
-    *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
-}
-
-inline std::string text(const QRect& r) {
-    std::ostringstream os;
-    PrintTo(r, &os);
-    return os.str();
-}
 
 namespace {
 
@@ -105,10 +94,11 @@ TEST_F(SmallScreen, EveryWindowOpensInsideTheScreenAndKeepsItsSizeWhereItFits) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
     ASSERT_TRUE(waitUntil([&] { return search.size() == screen->search; }, 5000))
         << search.width() << " x " << search.height();
-    EXPECT_TRUE(available.contains(search.frameGeometry())) << text(search.frameGeometry());
+    EXPECT_TRUE(available.contains(search.frameGeometry()))
+        << ::testing::PrintToString(search.frameGeometry());
     // The back button and the banner's hint are on the screen.
     const QRect back(search.orlobutton2->mapToGlobal(QPoint(0, 0)), search.orlobutton2->size());
-    EXPECT_TRUE(available.contains(back)) << text(back);
+    EXPECT_TRUE(available.contains(back)) << ::testing::PrintToString(back);
     EXPECT_TRUE(available.contains(search.Label1->mapToGlobal(QPoint(0, 0))));
     if (screen->search == QSize(1578, 832)) {
         // It fits: centred on the main window at its first size, then grown from there.

@@ -23,10 +23,6 @@
 #include "ui/player/formb.h"
 #include "ui/frame/system_frame.h"
 
-inline void PrintTo(const QRect& r, std::ostream* os) {
-    *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
-}
-
 namespace {
 
 QRect twips(double left, double top, double width, double height) {

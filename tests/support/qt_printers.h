@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -63,4 +64,8 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
         PrintTo(list.at(i), os);
     }
     *os << ']';
+}
+
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
 }

@@ -61,8 +61,11 @@ Qt::Alignment alignment(int vb) {
 struct ReadLayout {
     std::optional<StoredLayout> layout;
     QStringList problems;
-    QList<QImage> iconImages;
+    QString iconPattern;      // the icon's files, "%1" standing for the size
+    QList<QImage> iconImages; // decoded, when read ahead
 };
+
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 QString layoutPath(const QString& name) {
     return QStringLiteral(":/layouts/%1.json").arg(name);
@@ -71,7 +74,7 @@ QString layoutPath(const QString& name) {
 // The icon's images in every size the pattern has a file for.
 QList<QImage> iconImages(const QString& pattern) {
     QList<QImage> images;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int size : kIconSizes) {
         QImageReader reader(pattern.arg(size));
         const QImage image = reader.read();
         if (image.size() == QSize(size, size))
@@ -80,14 +83,18 @@ QList<QImage> iconImages(const QString& pattern) {
     return images;
 }
 
-ReadLayout readLayout(const QString& name) {
+// Read ahead on a thread of its own, the icon is decoded there too; read on the UI thread, it
+// is left to the icon, which decodes a size when the window system first asks for it.
+ReadLayout readLayout(const QString& name, bool decodeIcon) {
     ReadLayout read;
     const QString path = layoutPath(name);
     read.layout = StoredLayout::load(path, &read.problems);
     if (read.layout && read.layout->properties.contains(QStringLiteral("Icon"))) {
         const QDir base = QFileInfo(path).dir();
-        read.iconImages = iconImages(base.filePath(
-            read.layout->properties.ReadProperty(QStringLiteral("Icon"), QString()).toString()));
+        read.iconPattern = base.filePath(
+            read.layout->properties.ReadProperty(QStringLiteral("Icon"), QString()).toString());
+        if (decodeIcon)
+            read.iconImages = iconImages(read.iconPattern);
     }
     return read;
 }
@@ -233,7 +240,7 @@ QFont withCjkFallback(const QFont& font) {
 
 void prefetch(const QString& name) {
     if (!prefetched().contains(name))
-        prefetched().emplace(name, std::async(std::launch::async, readLayout, name));
+        prefetched().emplace(name, std::async(std::launch::async, readLayout, name, true));
 }
 
 bool apply(QWidget* window, const QString& name) {
@@ -245,7 +252,7 @@ bool apply(QWidget* window, const QString& name) {
         read = ahead->second.get();
         prefetched().erase(ahead);
     } else {
-        read = readLayout(name);
+        read = readLayout(name, false);
     }
     for (const QString& problem : read.problems)
         qWarning("%s: %s", qPrintable(path), qPrintable(problem));
@@ -275,6 +282,9 @@ bool apply(QWidget* window, const QString& name) {
         QIcon icon;
         for (const QImage& image : read.iconImages)
             icon.addPixmap(QPixmap::fromImage(image));
+        if (read.iconImages.isEmpty())
+            for (int size : kIconSizes)
+                icon.addFile(read.iconPattern.arg(size), QSize(size, size));
         window->setWindowIcon(icon);
     }
     window->resize(toPixels(props.ReadProperty(QStringLiteral("Width"), 0.0).toDouble()),
