@@ -53,6 +53,9 @@ void Fetch::abort() {
 }
 
 void Fetch::onMetaData() {
+    emit responding();
+    if (mEnded)
+        return;
     // One allocation for a body of announced size, as long as it is within the cap.
     const qint64 length = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (length > mLimits.maxBody)

@@ -1,5 +1,7 @@
 #include "core/resolution_run.h"
 
+#include <utility>
+
 #include <QDateTime>
 #include <QJSValue>
 
@@ -31,8 +33,9 @@ void ResolutionRun::abort() {
     mAborted = true;
     if (mStarted)
         qCInfo(lcRun).noquote() << "run of" << mResult.input << "given up before its end";
-    if (mFetch)
-        mFetch->abort();
+    for (Fetch* fetch : {mFetch.data(), mAnswerFetch.data()})
+        if (fetch)
+            fetch->abort();
 }
 
 void ResolutionRun::start() {
@@ -53,6 +56,13 @@ void ResolutionRun::start() {
         pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
     connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
+    // The play query needs only the address and the clock, not the page: it goes out as soon
+    // as the site starts to answer the page, and its answer waits until the page's steps are
+    // done. The steps still come in their order, but the query's round trip overlaps the page's
+    // body; a page the site never answers still holds the query back until its fetch ends.
+    connect(mFetch, &Fetch::responding, this, &ResolutionRun::queryPlayApi);
+    // The key script runs while the page's request is on its way rather than after.
+    mKeyAhead = keyNow();
 }
 
 void ResolutionRun::onPage(const FetchResult& page) {
@@ -83,32 +93,53 @@ void ResolutionRun::onPage(const FetchResult& page) {
         if (mAborted)
             return;
     }
+    mPageDone = true;
     queryPlayApi();
+    if (!mResult.key)
+        extractAddresses(); // no query went out; the buffer still holds the page
+    else if (mAnswer)
+        onAnswer(*std::exchange(mAnswer, std::nullopt));
 }
 
-void ResolutionRun::queryPlayApi() {
+std::optional<ResolutionRun::TimedKey> ResolutionRun::keyNow() {
     const std::optional<qint32> t = timeValue(QDateTime::currentDateTime());
+    if (!t)
+        return std::nullopt;
+    // The key is the script's for this second: one worked out ahead for the same second is it.
+    if (mKeyAhead && mKeyAhead->time == *t)
+        return mKeyAhead;
     ScriptControl& script = mResolver.script();
     script.setLanguage(QStringLiteral("JScript"));
     script.Reset();
     script.AddCode(kKeyFunction);
-    const std::optional<QJSValue> key =
-        t ? script.Run(QStringLiteral("getKey"), {*t}) : std::nullopt;
-    if (!key || !key->isNumber()) {
-        extractAddresses(); // the buffer still holds the page
+    const std::optional<QJSValue> key = script.Run(QStringLiteral("getKey"), {*t});
+    if (!key || !key->isNumber())
+        return std::nullopt;
+    return TimedKey{*t, key->toInt()};
+}
+
+void ResolutionRun::queryPlayApi() {
+    if (std::exchange(mQueried, true))
         return;
-    }
-    mResult.key = key->toInt();
+    const std::optional<TimedKey> key = keyNow();
+    if (!key)
+        return;
+    mResult.key = key->key;
     const SiteConfig& config = mResolver.config();
-    mFetch =
+    mAnswerFetch =
         mResolver.fetcher().get(playApiAddress(config.apiHost, config.pageHost,
-                                               mResult.videoId.value_or(QString()), *mResult.key),
+                                               videoId(mAddress).value_or(QString()), *mResult.key),
                                 mLimits);
-    connect(mFetch, &Fetch::finished, this, &ResolutionRun::onAnswer);
+    connect(mAnswerFetch, &Fetch::finished, this, [this](const FetchResult& answer) {
+        mAnswerFetch = nullptr;
+        if (mPageDone)
+            onAnswer(answer);
+        else
+            mAnswer = answer;
+    });
 }
 
 void ResolutionRun::onAnswer(const FetchResult& answer) {
-    mFetch = nullptr;
     if (answer.ok()) {
         mBuffer = upToNul(QString::fromUtf8(*answer.body));
         mResult.answer = mBuffer;

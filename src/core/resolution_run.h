@@ -2,7 +2,9 @@
 // One resolution: from a request to the stream addresses of up to five qualities. It takes the
 // steps in order, goes on as each fetch answers (it never waits in a loop of its own), and
 // reports each step's yield by a signal the moment it has it; a failed step yields nothing and
-// the run goes on. It ends with finished(), once, unless it is aborted first.
+// the run goes on. The play query, which needs nothing from the page, is sent once the site
+// starts to answer the page; its answer is taken up once the page's steps are done. It ends with
+// finished(), once, unless it is aborted first.
 //
 //   Resolver resolver(config);
 //   auto* run = new ResolutionRun(resolver, RunStart{address}, parent);
@@ -18,12 +20,12 @@
 #include <QPointer>
 
 #include "core/fetch_limits.h"
+#include "core/fetch_result.h"
 #include "core/run_result.h"
 #include "core/run_start.h"
 
 class Fetch;
 class Resolver;
-struct FetchResult;
 
 class ResolutionRun final : public QObject {
     Q_OBJECT
@@ -56,6 +58,11 @@ signals:
 
 private:
     void onPage(const FetchResult& page);
+    struct TimedKey {
+        qint32 time;
+        int key;
+    };
+    std::optional<TimedKey> keyNow();
     void queryPlayApi();
     void onAnswer(const FetchResult& answer);
     void extractAddresses();
@@ -64,9 +71,14 @@ private:
     Resolver& mResolver;
     FetchLimits mLimits;
     RunResult mResult;
-    QString mAddress; // the input box's text after normalising: what the steps cut from
-    QString mBuffer;  // the text the fetches leave, as the window's fetch buffer holds it
-    QPointer<Fetch> mFetch;
+    QString mAddress;       // the input box's text after normalising: what the steps cut from
+    QString mBuffer;        // the text the fetches leave, as the window's fetch buffer holds it
+    QPointer<Fetch> mFetch; // the page
+    QPointer<Fetch> mAnswerFetch;       // the play query, which runs alongside the page
+    std::optional<FetchResult> mAnswer; // an answer that came before the page's steps were done
+    std::optional<TimedKey> mKeyAhead;  // worked out at the start, while the page is on its way
+    bool mQueried = false;
+    bool mPageDone = false;
     bool mStarted = false;
     bool mAborted = false;
 };

@@ -31,11 +31,11 @@ EpisodeLists scrapeEpisodes(const QString& page, const QString& address) {
             // Selecting the first entry equal to the address is all the per-entry scan achieves.
             if (lists.selected < 0 && *url == address)
                 lists.selected = lists.urls.size();
-            lists.urls << *url;
+            lists.urls << std::move(*url);
         }
         const qsizetype t = pos(p, kTitle);
         if (auto title = cut(p, t + 8, u - t - 11))
-            lists.titles << *title;
+            lists.titles << std::move(*title);
     }
     return lists;
 }

@@ -34,8 +34,9 @@ TEST(DecodeUtf8, Table) {
 
 TEST(DecodeUtf8, TheQuickPathDecodesAsQtDoes) {
     // Sequences at the edges of what the quick path takes (overlong, surrogate, noncharacter,
-    // cut off, four bytes), each between plain and Chinese text at every offset from an
-    // eight-byte run: the text must be exactly Qt's.
+    // cut off, four bytes), each between plain and Chinese text at every offset from a
+    // sixteen-byte step and at every place among five Chinese characters (the step that takes
+    // them at once): the text must be exactly Qt's.
     const QByteArray edges[] = {
         "\xC2\x80"_ba,         "\xDF\xBF"_ba,     "\xC1\xBF"_ba,     "\xE0\x9F\xBF"_ba,
         "\xE0\xA0\x80"_ba,     "\xED\x9F\xBF"_ba, "\xED\xA0\x80"_ba, "\xEF\xB7\x8F"_ba,
@@ -45,11 +46,14 @@ TEST(DecodeUtf8, TheQuickPathDecodesAsQtDoes) {
     QStringDecoder qt(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                   QStringConverter::Flag::Stateless);
     for (const QByteArray& edge : edges) {
-        for (int offset = 0; offset < 9; ++offset) {
-            const QByteArray bytes =
-                QByteArray(offset, 'a') + edge + "\xE4\xB8\xAD plain text"_ba + edge;
-            EXPECT_EQ(DecodeUtf8(bytes), QString(qt.decode(bytes)))
-                << ::testing::PrintToString(bytes);
+        for (int offset = 0; offset < 17; ++offset) {
+            for (int before = 0; before < 6; ++before) {
+                const QByteArray bytes = QByteArray(offset, 'a') +
+                                         "\xE4\xB8\xAD"_ba.repeated(before) + edge +
+                                         "\xE4\xB8\xAD"_ba.repeated(6) + " plain text"_ba + edge;
+                EXPECT_EQ(DecodeUtf8(bytes), QString(qt.decode(bytes)))
+                    << ::testing::PrintToString(bytes);
+            }
         }
     }
 }

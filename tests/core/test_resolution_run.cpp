@@ -126,6 +126,32 @@ TEST_F(CoreRun, FiveQualitiesASeriesAndAHangingPageWithoutAnyWindow) {
     EXPECT_TRUE(noFirst.answer);
 }
 
+// The play query goes out once the site has started to answer the page, not after the page's
+// body: a page that drips in (until its fetch times out) has the query answered long before.
+// The answer still waits for the page's steps, so the order of the steps is the usual one.
+TEST_F(CoreRun, ThePlayQueryGoesOutWhileThePageIsStillComingIn) {
+    ResolutionRun* run = makeRun(page(QStringLiteral("4007")));
+    FetchLimits limits = resolver->fetchLimits();
+    limits.timeoutMs = 2000;
+    run->setFetchLimits(limits);
+    run->start();
+    ASSERT_TRUE(waitUntil([&] { return !site.apiRequests().isEmpty(); }, 1500));
+    pump(100); // long enough for the answer to be back
+    EXPECT_TRUE(run->isRunning());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("address")});
+
+    ASSERT_TRUE(waitUntil([&] { return run->result().finished; }, 10000));
+    const RunResult& r = run->result();
+    ASSERT_TRUE(r.pageError);
+    EXPECT_EQ(r.pageError->kind, FetchError::Kind::Timeout);
+    EXPECT_TRUE(r.resolved());
+    EXPECT_EQ(r.slotTexts[0], stream(QStringLiteral("4007"), "350"));
+    EXPECT_EQ(seen, QStringLiteral("address episodes id answer slot0 slot1 slot2 slot3 slot4 "
+                                   "finished")
+                        .split(u' '));
+    EXPECT_EQ(site.apiRequests().size(), 1);
+}
+
 TEST_F(CoreRun, SeveralRunsAtOnceOnOneResolver) {
     const QStringList ids{QStringLiteral("1001"), QStringLiteral("2002"), QStringLiteral("1002"),
                           QStringLiteral("2003")};
