@@ -65,9 +65,21 @@ void Fetch::onMetaData() {
 }
 
 void Fetch::onReadyRead() {
-    mBody += mReply->readAll();
+    takeAvailable();
     if (mBody.size() > mLimits.maxBody)
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
+}
+
+void Fetch::takeAvailable() {
+    // Read straight into the body, which was reserved for an announced length, rather than
+    // into a chunk of its own that is then copied.
+    const qint64 available = mReply->bytesAvailable();
+    if (available <= 0)
+        return;
+    const qsizetype had = mBody.size();
+    mBody.resize(had + available);
+    const qint64 got = mReply->read(mBody.data() + had, available);
+    mBody.truncate(had + std::max<qint64>(got, 0));
 }
 
 void Fetch::onFinished() {
@@ -75,7 +87,7 @@ void Fetch::onFinished() {
         return;
     if (mReply->error() != QNetworkReply::NoError)
         return; // errorOccurred has ended the fetch already
-    mBody += mReply->readAll();
+    takeAvailable();
     if (mBody.size() > mLimits.maxBody) {
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
         return;

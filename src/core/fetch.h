@@ -31,6 +31,7 @@ signals:
 private:
     void onMetaData();
     void onReadyRead();
+    void takeAvailable();
     void onFinished();
     void fail(FetchError error);
     void end();
