@@ -3,14 +3,12 @@
 #include <utility>
 
 #include <QDateTime>
-#include <QJSValue>
 
 #include "codec/utf8.h"
 #include "core/fetch.h"
 #include "core/fetcher.h"
 #include "core/logging.h"
 #include "core/resolver.h"
-#include "core/script_control.h"
 #include "resolve/extraction.h"
 #include "resolve/play_api.h"
 #include "resolve/text.h"
@@ -61,8 +59,10 @@ void ResolutionRun::start() {
     // done. The steps still come in their order, but the query's round trip overlaps the page's
     // body; a page the site never answers still holds the query back until its fetch ends.
     connect(mFetch, &Fetch::responding, this, &ResolutionRun::queryPlayApi);
-    // The key script runs while the page's request is on its way rather than after.
-    mKeyAhead = keyNow();
+    // The key script runs while the page's request is on its way; the query, when it is of the
+    // same second, finds the key ready.
+    if (const std::optional<qint32> t = timeValue(QDateTime::currentDateTime()))
+        mResolver.keyFor(*t);
 }
 
 void ResolutionRun::onPage(const FetchResult& page) {
@@ -101,30 +101,14 @@ void ResolutionRun::onPage(const FetchResult& page) {
         onAnswer(*std::exchange(mAnswer, std::nullopt));
 }
 
-std::optional<ResolutionRun::TimedKey> ResolutionRun::keyNow() {
-    const std::optional<qint32> t = timeValue(QDateTime::currentDateTime());
-    if (!t)
-        return std::nullopt;
-    // The key is the script's for this second: one worked out ahead for the same second is it.
-    if (mKeyAhead && mKeyAhead->time == *t)
-        return mKeyAhead;
-    ScriptControl& script = mResolver.script();
-    script.setLanguage(QStringLiteral("JScript"));
-    script.Reset();
-    script.AddCode(kKeyFunction);
-    const std::optional<QJSValue> key = script.Run(QStringLiteral("getKey"), {*t});
-    if (!key || !key->isNumber())
-        return std::nullopt;
-    return TimedKey{*t, key->toInt()};
-}
-
 void ResolutionRun::queryPlayApi() {
     if (std::exchange(mQueried, true))
         return;
-    const std::optional<TimedKey> key = keyNow();
+    const std::optional<qint32> t = timeValue(QDateTime::currentDateTime());
+    const std::optional<int> key = t ? mResolver.keyFor(*t) : std::nullopt;
     if (!key)
         return;
-    mResult.key = key->key;
+    mResult.key = *key;
     const SiteConfig& config = mResolver.config();
     mAnswerFetch =
         mResolver.fetcher().get(playApiAddress(config.apiHost, config.pageHost,

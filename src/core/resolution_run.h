@@ -58,11 +58,6 @@ signals:
 
 private:
     void onPage(const FetchResult& page);
-    struct TimedKey {
-        qint32 time;
-        int key;
-    };
-    std::optional<TimedKey> keyNow();
     void queryPlayApi();
     void onAnswer(const FetchResult& answer);
     void extractAddresses();
@@ -76,7 +71,6 @@ private:
     QPointer<Fetch> mFetch; // the page
     QPointer<Fetch> mAnswerFetch;       // the play query, which runs alongside the page
     std::optional<FetchResult> mAnswer; // an answer that came before the page's steps were done
-    std::optional<TimedKey> mKeyAhead;  // worked out at the start, while the page is on its way
     bool mQueried = false;
     bool mPageDone = false;
     bool mStarted = false;

@@ -2,6 +2,9 @@
 // What every run shares and what outlives a run: the site's hosts, the fetcher and the script
 // engine. A window, the command line or a series exporter each make one and start runs on it;
 // several runs may be in flight on one resolver at once.
+#include <optional>
+#include <utility>
+
 #include <QObject>
 
 #include "core/fetch_limits.h"
@@ -28,9 +31,15 @@ public:
     // Whether the request names the site's pages; anything else is a film name to search for.
     bool isSiteAddress(const QString& input) const;
 
+    // The play query's key for the time value t, worked out by the key script in the script
+    // engine; nothing when the script gives no number. A second's key never changes: the last
+    // one is kept for the runs of the same second.
+    std::optional<int> keyFor(qint32 t);
+
 private:
     SiteConfig mConfig;
     FetchLimits mLimits;
     Fetcher* mFetcher;
     ScriptControl* mScript;
+    std::optional<std::pair<qint32, int>> mLastKey;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/resolver.h"
 #include "core/script_control.h"
 #include "resolve/play_api.h"
 
@@ -49,6 +50,14 @@ TEST(TimeKey, EngineAgreesWithTheNativeKey) {
         ts.push_back(any(rng));
     for (qint32 t : ts)
         ASSERT_EQ(engineKey(script, t), timeKey(t)) << t;
+}
+
+// The resolver keeps the key of the last second it was asked for: asked again for that second,
+// or after another, it gives each second's own key.
+TEST(TimeKey, TheResolversKeyIsThatOfTheSecondAskedFor) {
+    Resolver resolver(SiteConfig{});
+    for (const qint32 t : {1700000000, 1700000000, 1700000001, 1700000000, -5, -5})
+        EXPECT_EQ(resolver.keyFor(t), timeKey(t)) << t;
 }
 
 TEST(TimeKey, ResetDropsEverythingAddedBefore) {
