@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 
 const char* const kCase = "TAMSEL_BROWSER_START_CASE";
 const QString kRootWarning = QStringLiteral("without the Chromium sandbox");
+const char* const kComposing = "TAMSEL_EXPECT_COMPOSING"; // how the engine's pages are composed
 
 // The child: searches, then checks what the case expects. "engine": the results load (as root
 // without the sandbox, as anyone else with it); "no-engine": a message, and the main window back.
@@ -49,6 +51,9 @@ TEST(BrowserStart, Child) {
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(boxes.isEmpty());
         EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
+        if (qEnvironmentVariableIsSet(kComposing))
+            EXPECT_EQ(QQuickWindow::sceneGraphBackend() == QStringLiteral("software"),
+                      qgetenv(kComposing) == "software");
     } else {
         ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
         EXPECT_EQ(boxes, QStringList{Form2::kNoEngineText + QStringLiteral("|提示！")});
@@ -91,6 +96,27 @@ TEST(BrowserStart, ASearchStartsTheEngineWithoutTheSandboxOnlyAsRoot) {
     EXPECT_FALSE(outcome.crashed);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.err.count(kRootWarning), geteuid() == 0 ? 1 : 0);
+}
+
+// Where OpenGL is drawn by the CPU the engine composes in software, unless the user chose a
+// scene graph backend: either way the results load.
+TEST(BrowserStart, TheEngineComposesInSoftwareWhereOpenGLIsDrawnByTheCpu) {
+    const struct {
+        const char* userBackend;
+        const char* composing;
+    } cases[] = {{nullptr, "software"}, {"rhi", "opengl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.composing);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        if (c.userBackend)
+            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QString::fromLatin1(c.userBackend));
+        env.insert(QString::fromLatin1(kComposing), QString::fromLatin1(c.composing));
+        const Outcome outcome = runChild(QStringLiteral("engine"), env);
+        EXPECT_FALSE(outcome.crashed);
+        EXPECT_EQ(outcome.exitCode, 0);
+    }
 }
 
 TEST(BrowserStart, AnEngineThatCannotStartGivesAMessageAndTheMainWindowBack) {

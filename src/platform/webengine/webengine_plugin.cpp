@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QQuickWindow>
 
 #include "platform/webengine/webengine_browser.h"
 
@@ -22,6 +24,21 @@ bool helperFound() {
            QFileInfo::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
 }
 
+// Where OpenGL is drawn by the CPU (Mesa is told to draw in software, or there is no GPU render
+// node to draw with), the engine composes its pages in software: several times faster there, for
+// the first search and every later one, than through the emulated OpenGL. A scene graph backend
+// the user chose (QT_QUICK_BACKEND) decides instead.
+bool composeInSoftware() {
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        return false;
+    const QByteArray forced = qgetenv("LIBGL_ALWAYS_SOFTWARE").toLower();
+    if (!forced.isEmpty() && forced != "0" && forced != "false")
+        return true;
+    return QDir(QStringLiteral("/dev/dri"))
+        .entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files)
+        .isEmpty();
+}
+
 // Runs once, before the engine first starts; false when it cannot start here at all.
 bool prepareEngine() {
     // Chromium refuses its sandbox to root and ends the process: as root the browser goes
@@ -30,6 +47,8 @@ bool prepareEngine() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qWarning("Tamsel runs as root: its browser starts without the Chromium sandbox.");
     }
+    if (composeInSoftware())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return helperFound();
 }
 
