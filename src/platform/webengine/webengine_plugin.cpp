@@ -31,8 +31,9 @@ bool helperFound() {
 bool composeInSoftware() {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         return false;
+    // Read as Mesa reads it.
     const QByteArray forced = qgetenv("LIBGL_ALWAYS_SOFTWARE").toLower();
-    if (!forced.isEmpty() && forced != "0" && forced != "false")
+    if (forced == "1" || forced == "true" || forced == "yes" || forced == "y")
         return true;
     return QDir(QStringLiteral("/dev/dri"))
         .entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files)
