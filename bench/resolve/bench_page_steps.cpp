@@ -12,16 +12,12 @@
 
 namespace {
 
-QString pageAddress() {
-    return QStringLiteral("http://%1/ptv/vplay/3000.html").arg(site().authority());
-}
-
 const QByteArray& pageBytes() {
     static const QByteArray bytes = [] {
         Fetcher fetcher;
         QByteArray body;
         QEventLoop loop;
-        QObject::connect(fetcher.get(pageAddress()), &Fetch::finished, &loop,
+        QObject::connect(fetcher.get(site().pageAddress(3000)), &Fetch::finished, &loop,
                          [&](const FetchResult& r) {
                              body = r.body.value_or(QByteArray());
                              loop.quit();
@@ -41,7 +37,7 @@ void BM_Decode(benchmark::State& state) {
 
 void BM_Scrape(benchmark::State& state) {
     const QString text = *DecodeUtf8(pageBytes());
-    const QString address = pageAddress();
+    const QString address = site().pageAddress(3000);
     for (auto _ : state) {
         benchmark::DoNotOptimize(scrapeEpisodes(text, address));
         benchmark::DoNotOptimize(scrapeTitle(text));

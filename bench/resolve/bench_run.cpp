@@ -20,10 +20,6 @@
 
 namespace {
 
-QString pageAddress(int id) {
-    return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site().authority()).arg(id);
-}
-
 // The body of one GET, waited for here: the fetch itself never waits.
 std::optional<QByteArray> fetchNow(Fetcher& fetcher, const QString& url) {
     std::optional<QByteArray> body;
@@ -38,14 +34,14 @@ std::optional<QByteArray> fetchNow(Fetcher& fetcher, const QString& url) {
 
 bool fetchBoth(Fetcher& fetcher, int id) {
     const qint32 t = *timeValue(QDateTime::currentDateTime());
-    const auto page = fetchNow(fetcher, pageAddress(id));
+    const auto page = fetchNow(fetcher, site().pageAddress(id));
     const auto answer = fetchNow(fetcher, playApiAddress(site().authority(), site().authority(),
                                                          QString::number(id), timeKey(t)));
     return page && answer;
 }
 
 bool runOnce(Form1& form, int id) {
-    form.Text1->setText(pageAddress(id));
+    form.Text1->setText(site().pageAddress(id));
     QEventLoop loop;
     QObject::connect(&form, &Form1::resolutionEnded, &loop, &QEventLoop::quit);
     QTest::mouseClick(form.Picture1, Qt::LeftButton);

@@ -21,7 +21,7 @@ void BM_SeriesExport(benchmark::State& state) {
     const int concurrency = static_cast<int>(state.range(0));
     site().setDelayMs(static_cast<int>(state.range(1)));
     const SiteConfig config = SiteConfig::loopback(site().authority());
-    const QString start = QStringLiteral("http://%1/ptv/vplay/7201.html").arg(site().authority());
+    const QString start = site().pageAddress(7201);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("series.m3u"));
     Resolver resolver(config);

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/base64.h"
-#include "site/loopback_site.h"
+#include "site/site_suite.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
 
@@ -45,22 +45,11 @@ QProcessEnvironment headless() {
     return env;
 }
 
-class CommandLineRuns : public ::testing::Test {
+class CommandLineRuns : public SiteSuite {
 protected:
-    static void SetUpTestSuite() {
-        site = std::make_unique<LoopbackSite>();
-        ASSERT_TRUE(site->start());
-    }
-    static void TearDownTestSuite() { site.reset(); }
-
-    static QString page(int id) {
-        return u"http://%1/ptv/vplay/%2.html"_s.arg(site->authority()).arg(id);
-    }
+    static QString page(int id) { return site->pageAddress(id); }
     static QString stream(int id, const QString& quality) {
-        return u"http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901"_s.arg(site->authority())
-                   .arg(id)
-                   .arg(quality) +
-               kTail;
+        return site->streamAddress(id, quality) + kTail;
     }
 
     // The probe: tamsel's command line against the loopback site.
@@ -103,8 +92,6 @@ protected:
         }
         return lines.join(u'\n').toUtf8();
     }
-
-    static inline std::unique_ptr<LoopbackSite> site;
 };
 
 TEST_F(CommandLineRuns, ResolvePrintsTheAddressOfEachQualityAndTheBestByDefault) {

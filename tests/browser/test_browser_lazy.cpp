@@ -20,7 +20,7 @@ TEST(BrowserLazy, TheEngineIsMappedOnlyByTheFirstSearch) {
     Form1 form(SiteConfig::loopback(site.authority()));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/1001.html").arg(site.authority()));
+    form.Text1->setText(site.pageAddress(1001));
     QTest::mouseClick(form.Picture1, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000));
     EXPECT_FALSE(form.hasForm2());

@@ -60,7 +60,7 @@ TEST(BrowserStart, Child) {
         EXPECT_TRUE(form.isVisible());
         EXPECT_FALSE(browser.isVisible());
         // The main window still works.
-        form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/1001.html").arg(site.authority()));
+        form.Text1->setText(site.pageAddress(1001));
         QTest::mouseClick(form.Picture1, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !form.isResolving(); }));
         EXPECT_EQ(form.Label4->text(), Form1::kSuccessText);

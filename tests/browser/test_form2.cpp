@@ -15,7 +15,7 @@
 #include "platform/timer.h"
 #include "platform/web_browser.h"
 #include "resolve/play_api.h"
-#include "site/loopback_site.h"
+#include "site/site_suite.h"
 #include "support/qt_printers.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
@@ -48,14 +48,8 @@ std::size_t windowCount(const Form2& window) {
     return count;
 }
 
-class Form2Test : public ::testing::Test {
+class Form2Test : public SiteSuite {
 protected:
-    static void SetUpTestSuite() {
-        site = std::make_unique<LoopbackSite>();
-        ASSERT_TRUE(site->start());
-    }
-    static void TearDownTestSuite() { site.reset(); }
-
     void SetUp() override {
         MessageBox::setHandler([](auto&&...) { return MessageBox::Answer::Yes; });
         openMainWindow();
@@ -70,9 +64,7 @@ protected:
 
     Form2& browser() { return form->form2(); }
 
-    QString page(int id) const {
-        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site->authority()).arg(id);
-    }
+    QString page(int id) const { return site->pageAddress(id); }
     QString searchFor(const QString& text) const { return searchAddress(site->authority(), text); }
 
     // A film-name search from the main window; returns when the results are shown.
@@ -116,7 +108,6 @@ protected:
             30000);
     }
 
-    static inline std::unique_ptr<LoopbackSite> site;
     std::unique_ptr<Form1> form;
     std::vector<HandBack> handBacks;
 };

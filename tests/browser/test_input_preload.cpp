@@ -37,7 +37,7 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     ASSERT_FALSE(playerMapped());
     ASSERT_FALSE(engineMapped());
 
-    const QString address = QStringLiteral("http://%1/ptv/vplay/1001.html").arg(site.authority());
+    const QString address = site.pageAddress(1001);
     // Typed one character after another, an address is never taken for a film name.
     for (qsizetype n = 1; n < address.size(); ++n) {
         const QString typed = address.left(n);

@@ -25,12 +25,9 @@ protected:
         resolver = std::make_unique<Resolver>(SiteConfig::loopback(site.authority()));
     }
 
-    QString page(const QString& id) const {
-        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id);
-    }
+    QString page(const QString& id) const { return site.pageAddress(id); }
     QString stream(const QString& vid, const char* quality) const {
-        return QStringLiteral("http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901")
-                   .arg(site.authority(), vid, QLatin1String(quality)) +
+        return site.streamAddress(vid, QLatin1String(quality)) +
                QStringLiteral("%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7"
                               "%26tag%3Dletv%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D");
     }
@@ -205,7 +202,7 @@ TEST_F(CoreRun, TheLogSaysWhyARunEndedWithoutAddresses) {
 // percent-encoded, so the id stays one value and adds no parameter.
 TEST_F(CoreRun, TheVideoIdGoesIntoThePlayQueryAsOneValue) {
     const QString id = QStringLiteral("1001&platid=9&nextvid=7#x");
-    resolve(QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id));
+    resolve(site.pageAddress(id));
     ASSERT_EQ(site.apiRequests().size(), 1);
     const QString target = site.apiRequests()[0];
     const QUrlQuery query(target.mid(target.indexOf(u'?') + 1));

@@ -7,29 +7,20 @@
 
 #include "core/resolver.h"
 #include "core/series_resolver.h"
-#include "site/loopback_site.h"
+#include "site/site_suite.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-class SeriesResolution : public ::testing::Test {
+class SeriesResolution : public SiteSuite {
 protected:
-    static void SetUpTestSuite() {
-        site = std::make_unique<LoopbackSite>();
-        ASSERT_TRUE(site->start());
-    }
-    static void TearDownTestSuite() { site.reset(); }
     void SetUp() override { site->clearRequests(); }
 
-    static QString page(int id) {
-        return u"http://%1/ptv/vplay/%2.html"_s.arg(site->authority()).arg(id);
-    }
+    static QString page(int id) { return site->pageAddress(id); }
     static QString stream(int id, const QString& quality) {
-        return u"http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901"_s.arg(site->authority())
-            .arg(id)
-            .arg(quality);
+        return site->streamAddress(id, quality);
     }
     static QList<SeriesEpisode> episodes(const QList<int>& ids) {
         QList<SeriesEpisode> list;
@@ -46,7 +37,6 @@ protected:
 
     Resolver shared{SiteConfig::loopback(site->authority())};
     SeriesResolver resolver{shared};
-    static inline std::unique_ptr<LoopbackSite> site;
 };
 
 TEST_F(SeriesResolution, OutcomesKeepTheListOrderAtTheQualityAskedFor) {

@@ -54,7 +54,7 @@ TEST_F(HiDpi, PicturesComeAtTwiceTheirPixels) {
 }
 
 TEST_F(HiDpi, TheWindowShowsTheSharpArtwork) {
-    form->Text1->setText(QStringLiteral("http://%1/ptv/vplay/2002.html").arg(site.authority()));
+    form->Text1->setText(site.pageAddress(2002));
     QTest::mouseClick(form->Picture1, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return form->Label4->text() == Form1::kSuccessText; }, 30000));
     form->Option1[1]->setChecked(true);

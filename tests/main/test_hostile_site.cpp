@@ -46,9 +46,7 @@ protected:
         QTest::mouseClick(form->Picture1, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }));
     }
-    QString page(int id) const {
-        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority()).arg(id);
-    }
+    QString page(int id) const { return site.pageAddress(id); }
 
     LoopbackSite site;
     std::unique_ptr<Form1> form;

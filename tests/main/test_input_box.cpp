@@ -26,9 +26,7 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    QString page(int id) const {
-        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority()).arg(id);
-    }
+    QString page(int id) const { return site.pageAddress(id); }
     QLineEdit* line() const { return form->Text1->lineEdit(); }
     void clickText1() { QTest::mouseClick(line(), Qt::LeftButton); }
     static void setClipboard(const QString& text) {

@@ -49,9 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    QString page(const QString& id) const {
-        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id);
-    }
+    QString page(const QString& id) const { return site.pageAddress(id); }
     // A click on the parse control; it returns when the run has ended.
     void resolve(const QString& id) {
         form->Text1->setText(page(id));

@@ -50,9 +50,7 @@ protected:
     }
     void TearDown() override { MessageBox::setHandler({}); }
 
-    QString page(const QString& id) const {
-        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site.authority(), id);
-    }
+    QString page(const QString& id) const { return site.pageAddress(id); }
     // A click on the parse control; it returns when the run has ended.
     void run(const QString& input) {
         form->Text1->setText(input);
@@ -72,8 +70,7 @@ protected:
         return shown;
     }
     QString streamAddress(const char* vid, const char* quality) const {
-        return QStringLiteral("http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901")
-                   .arg(site.authority(), QLatin1String(vid), QLatin1String(quality)) +
+        return site.streamAddress(QLatin1String(vid), QLatin1String(quality)) +
                QStringLiteral("%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7"
                               "%26tag%3Dletv%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D");
     }

@@ -24,7 +24,7 @@
 #include "platform/label.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
-#include "site/loopback_site.h"
+#include "site/site_suite.h"
 #include "support/box_recorder.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
@@ -47,14 +47,8 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class SeriesExport : public ::testing::Test {
+class SeriesExport : public SiteSuite {
 protected:
-    static void SetUpTestSuite() {
-        site = std::make_unique<LoopbackSite>();
-        ASSERT_TRUE(site->start());
-    }
-    static void TearDownTestSuite() { site.reset(); }
-
     void SetUp() override {
         site->setDelayMs(0);
         form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
@@ -66,9 +60,7 @@ protected:
         EXPECT_EQ(boxes, QStringList());
     }
 
-    static QString page(int id) {
-        return u"http://%1/ptv/vplay/%2.html"_s.arg(site->authority()).arg(id);
-    }
+    static QString page(int id) { return site->pageAddress(id); }
     void resolve(int id) {
         form->Text1->setText(page(id));
         QTest::mouseClick(form->Picture1, Qt::LeftButton);
@@ -143,7 +135,6 @@ protected:
         return lines.join(u'\n').toUtf8();
     }
 
-    static inline std::unique_ptr<LoopbackSite> site;
     std::unique_ptr<Form1> form;
     QStringList boxes;
     BoxRecorder boxRecorder{boxes};

@@ -54,9 +54,7 @@ protected:
     }
 
     static LoopbackSite& site() { return clipSite->site; }
-    static QString page(int id) {
-        return u"http://%1/ptv/vplay/%2.html"_s.arg(site().authority()).arg(id);
-    }
+    static QString page(int id) { return site().pageAddress(id); }
     Formb& player() { return form->formb(); }
 
     void resolve(int id) {

@@ -97,9 +97,7 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
-    static QString page(const QString& id) {
-        return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(site->authority(), id);
-    }
+    static QString page(const QString& id) { return site->pageAddress(id); }
     static QString page(int id) { return page(QString::number(id)); }
     Formb& player() { return form->formb(); }
 

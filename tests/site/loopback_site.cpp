@@ -39,6 +39,15 @@ QString LoopbackSite::authority() const {
     return QStringLiteral("127.0.0.1:%1").arg(mPort);
 }
 
+QString LoopbackSite::pageAddress(const QString& id) const {
+    return QStringLiteral("http://%1/ptv/vplay/%2.html").arg(authority(), id);
+}
+
+QString LoopbackSite::streamAddress(const QString& vid, const QString& quality) const {
+    return QStringLiteral("http://%1/clip/%2_%3.mp4?a=1&tss=0&cvid=12345678901")
+        .arg(authority(), vid, quality);
+}
+
 void LoopbackSite::setClipDirectory(const QString& dir) {
     mServer->setClipDirectory(dir);
 }

@@ -92,6 +92,15 @@ public:
     bool start(quint16 port = 0);
     quint16 port() const;
     QString authority() const; // "127.0.0.1:<port>"
+    // "http://<authority>/ptv/vplay/<id>.html"; the id as it stands, also when it is no number.
+    QString pageAddress(const QString& id) const;
+    QString pageAddress(qint64 id) const { return pageAddress(QString::number(id)); }
+    // The address of vid's clip in quality as the play API answers it, unescaped and without
+    // the rate query the client appends.
+    QString streamAddress(const QString& vid, const QString& quality) const;
+    QString streamAddress(qint64 vid, const QString& quality) const {
+        return streamAddress(QString::number(vid), quality);
+    }
     void setClipDirectory(const QString& dir);
     // Holds every answer ms milliseconds after its request arrived (a network round trip);
     // 0, the default, answers at once. Applies to requests that arrive afterwards.

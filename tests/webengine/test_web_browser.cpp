@@ -12,7 +12,7 @@
 
 #include "browser_test_support.h"
 #include "platform/web_browser.h"
-#include "site/loopback_site.h"
+#include "site/site_suite.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -54,14 +54,8 @@ QVariant evaluate(WebBrowser* browser, const QString& script) {
     return waitUntil([&] { return done; }, 10000) ? result : QVariant();
 }
 
-class WebBrowserTest : public ::testing::Test {
+class WebBrowserTest : public SiteSuite {
 protected:
-    static void SetUpTestSuite() {
-        site = std::make_unique<LoopbackSite>();
-        ASSERT_TRUE(site->start());
-    }
-    static void TearDownTestSuite() { site.reset(); }
-
     void SetUp() override {
         window.resize(800, 600);
         browser = new WebBrowser(&window);
@@ -75,7 +69,6 @@ protected:
         return QStringLiteral("http://") + site->authority() + path;
     }
 
-    static inline std::unique_ptr<LoopbackSite> site;
     QWidget window;
     WebBrowser* browser = nullptr;
     std::unique_ptr<LoadLog> log;
