@@ -211,28 +211,22 @@ void BM_ColdStart(benchmark::State& state) {
         ++round;
         state.SetIterationTime(tamselSeconds);
     }
-    const double tamsel = median(series[0].seconds), reference = median(series[1].seconds),
-                 minimal = median(series[2].seconds);
-    state.counters["tamsel_ms"] = tamsel * 1e3;
-    state.counters["reference_ms"] = reference * 1e3;
-    state.counters["minimal_ms"] = minimal * 1e3;
-    state.counters["x_reference"] = tamsel / reference;
-    state.counters["x_minimal"] = tamsel / minimal;
-    const double tamselPainted = median(series[0].painted),
-                 referencePainted = median(series[1].painted),
-                 minimalPainted = median(series[2].painted);
-    state.counters["tamsel_painted_ms"] = tamselPainted * 1e3;
-    state.counters["reference_painted_ms"] = referencePainted * 1e3;
-    state.counters["minimal_painted_ms"] = minimalPainted * 1e3;
-    state.counters["painted_x_reference"] = tamselPainted / referencePainted;
-    state.counters["painted_x_minimal"] = tamselPainted / minimalPainted;
-    const double tamselCpu = median(series[0].mainCpu), referenceCpu = median(series[1].mainCpu),
-                 minimalCpu = median(series[2].mainCpu);
-    state.counters["tamsel_ui_cpu_ms"] = tamselCpu * 1e3;
-    state.counters["reference_ui_cpu_ms"] = referenceCpu * 1e3;
-    state.counters["minimal_ui_cpu_ms"] = minimalCpu * 1e3;
-    state.counters["ui_cpu_x_reference"] = tamselCpu / referenceCpu;
-    state.counters["ui_cpu_x_minimal"] = tamselCpu / minimalCpu;
+    // Each time measured: the three programs' medians, and tamsel's against the other two.
+    const char* const names[] = {"tamsel", "reference", "minimal"};
+    const struct {
+        std::string prefix;
+        std::vector<double> Series::*values;
+    } measures[] = {
+        {"", &Series::seconds}, {"painted_", &Series::painted}, {"ui_cpu_", &Series::mainCpu}};
+    for (const auto& m : measures) {
+        double medians[3];
+        for (int i = 0; i < 3; ++i) {
+            medians[i] = median(series[i].*m.values);
+            state.counters[names[i] + ("_" + m.prefix) + "ms"] = medians[i] * 1e3;
+        }
+        state.counters[m.prefix + "x_reference"] = medians[0] / medians[1];
+        state.counters[m.prefix + "x_minimal"] = medians[0] / medians[2];
+    }
     const double tamselPeak = median(series[0].peaks), referencePeak = median(series[1].peaks);
     state.counters["tamsel_peak_MiB"] = tamselPeak;
     state.counters["reference_peak_MiB"] = referencePeak;

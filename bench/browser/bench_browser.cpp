@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -17,23 +16,12 @@
 #include "platform/text_box.h"
 #include "bench_site.h"
 #include "site/loopback_site.h"
+#include "proc_status.h"
 #include "stall_meter.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
 
 namespace {
-
-// The process's resident memory now.
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
 
 // One search from the main window; the seconds from the click to the results shown, or a
 // negative value when they never came.
@@ -62,7 +50,7 @@ void BM_FirstSearch(benchmark::State& state) {
         state.SkipWithError("the browser engine was mapped before the first search");
         return;
     }
-    const double residentBefore = residentMiB();
+    const double residentBefore = procStatusKiB("VmRSS:") / 1024.0;
     StallMeter stalls;
     QElapsedTimer typing;
     typing.start();
@@ -70,7 +58,7 @@ void BM_FirstSearch(benchmark::State& state) {
     waitUntil([] { return engineMapped() && !Preloader::busy(); }, 30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
     state.counters["preload_stall_ms"] = stalls.longestMs();
-    state.counters["preload_MiB"] = residentMiB() - residentBefore;
+    state.counters["preload_MiB"] = procStatusKiB("VmRSS:") / 1024.0 - residentBefore;
     double first = 0;
     for (auto _ : state) {
         first = timedSearch(form, QStringLiteral("first"));

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QWindow>
@@ -20,6 +19,7 @@
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
+#include "proc_status.h"
 #include "stall_meter.h"
 #include "support/event_wait.h"
 #include "ui/browser/form2.h"
@@ -28,19 +28,8 @@
 
 namespace {
 
-QByteArray procStatus(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0);
-    }
-    return {};
-}
-
 void report(const char* step, double ms, const StallMeter& stalls) {
-    std::printf("%s %.1f %s %.1f\n", step, ms, procStatus("VmHWM:").constData(),
+    std::printf("%s %.1f %lld %.1f\n", step, ms, static_cast<long long>(procStatusKiB("VmHWM:")),
                 stalls.longestMs());
     std::fflush(stdout);
 }

@@ -4,7 +4,7 @@
 
 #include <QCommandLineParser>
 
-#include "core/page_resolver.h"
+#include "core/site_config.h"
 #include "resolve/extraction.h"
 
 namespace {
@@ -37,7 +37,7 @@ std::optional<int> parseTimeoutMs(const QString& text) {
 
 std::optional<int> qualitySlotOf(const QString& text) {
     for (int i = 0; i < 5; ++i)
-        if (text.compare(qualityCodes()[i], Qt::CaseInsensitive) == 0 ||
+        if (text.compare(qualitySlots()[i].code, Qt::CaseInsensitive) == 0 ||
             text == qualitySlots()[i].caption)
             return i;
     return std::nullopt;
@@ -98,7 +98,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
                               .arg(positional.size()));
     c.address = positional.front();
     // The window's own test: text without the page host is a film name, searched there.
-    if (c.address.trimmed().isEmpty() || !c.address.contains(pageHost))
+    if (c.address.trimmed().isEmpty() || !isSiteAddress(c.address, pageHost))
         return usageError(
             u"\"%1\" is not a page address of %2; a film name can only be searched "
             "in the window (run tamsel without arguments)"_s.arg(c.address, pageHost));

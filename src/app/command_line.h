@@ -7,13 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/fetch_limits.h"
 #include "core/series_export.h"
+#include "core/series_resolver.h"
 
 struct CommandLine {
     enum class Kind { Window, Help, Version, Resolve, Series, UsageError };
-    static constexpr int kDefaultJobs = 4;
+    static constexpr int kDefaultJobs = SeriesResolver::kDefaultConcurrency;
     static constexpr int kMaxJobs = 16;
-    static constexpr int kDefaultTimeoutMs = 30'000;
+    static constexpr int kDefaultTimeoutMs = FetchLimits{}.timeoutMs;
 
     Kind kind = Kind::Window;
     QString address;            // the page address as given (normalised later, as the window does)

@@ -23,7 +23,7 @@ QString offeredList(const Resolution& r) {
     QStringList offered;
     for (int i = 0; i < 5; ++i)
         if (!r.addresses[i].isEmpty())
-            offered << qualityCodes()[i];
+            offered << qualitySlots()[i].code;
     return offered.isEmpty() ? u"none"_s : offered.join(u", "_s);
 }
 
@@ -31,7 +31,7 @@ QJsonObject resolutionJson(const Resolution& r) {
     QJsonArray qualities;
     for (int i = 0; i < 5; ++i)
         if (!r.addresses[i].isEmpty())
-            qualities.append(QJsonObject{{u"quality"_s, qualityCodes()[i]},
+            qualities.append(QJsonObject{{u"quality"_s, qualitySlots()[i].code},
                                          {u"name"_s, qualitySlots()[i].caption},
                                          {u"address"_s, r.addresses[i]}});
     QJsonArray episodes;
@@ -110,7 +110,7 @@ void CommandLineTool::printResolution() {
     const std::optional<int> slot = mCommand.quality ? mCommand.quality : r.bestQuality();
     if (!slot || r.addresses[*slot].isEmpty()) {
         fail(u"%1: quality %2 is not offered (offered: %3)"_s.arg(
-            r.page, slot ? qualityCodes()[*slot] : u"-"_s, offeredList(r)));
+            r.page, slot ? qualitySlots()[*slot].code : u"-"_s, offeredList(r)));
         return;
     }
     if (mCommand.json)
@@ -143,28 +143,14 @@ void CommandLineTool::seriesFinished() {
     if (mTerminal)
         print(mErr, u"\n"_s);
     const QList<EpisodeOutcome>& outcomes = mSeries->outcomes();
-    QList<ExportEntry> entries;
-    QList<int> written; // which outcome each entry is
-    QStringList failures;
-    for (int i = 0; i < outcomes.size(); ++i) {
-        const EpisodeOutcome& o = outcomes[i];
-        if (o.succeeded()) {
-            entries.append({o.title, o.address});
-            written.append(i);
-        } else {
-            failures << u"failed: %1 (%2): %3"_s.arg(o.title, o.page, o.failure);
-        }
-    }
-    const ExportText text = exportText(mCommand.format, entries);
-    for (const qsizetype unlisted : text.unlisted) {
-        const EpisodeOutcome& o = outcomes[written[unlisted]];
-        failures << u"failed: %1 (%2): the address is too long for a Thunder link"_s.arg(o.title,
-                                                                                         o.page);
-    }
-    for (const QString& line : failures)
-        print(mErr, line + u'\n');
-    const qsizetype count = entries.size() - text.unlisted.size();
-    if (count == 0) {
+    const OutcomeExport text = exportOutcomes(mCommand.format, outcomes);
+    for (const EpisodeOutcome& o : outcomes)
+        if (!o.succeeded())
+            print(mErr, u"failed: %1 (%2): %3\n"_s.arg(o.title, o.page, o.failure));
+    for (const int i : text.unlisted)
+        print(mErr, u"failed: %1 (%2): the address is too long for a Thunder link\n"_s.arg(
+                        outcomes[i].title, outcomes[i].page));
+    if (text.written == 0) {
         fail(u"no episode resolved; nothing written"_s);
         return;
     }
@@ -175,10 +161,10 @@ void CommandLineTool::seriesFinished() {
         fail(u"cannot write %1: %2"_s.arg(mCommand.file, *error));
         return;
     }
-    print(mErr, u"%1 of %2 episodes written%3\n"_s.arg(count)
+    print(mErr, u"%1 of %2 episodes written%3\n"_s.arg(text.written)
                     .arg(outcomes.size())
                     .arg(mCommand.file.isEmpty() ? QString() : u" to "_s + mCommand.file));
-    emit finished(failures.isEmpty() ? kSuccess : kFailed);
+    emit finished(text.written == outcomes.size() ? kSuccess : kFailed);
 }
 
 std::optional<int> runCommandLine(int& argc, char** argv, const SiteConfig& config,

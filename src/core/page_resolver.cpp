@@ -22,12 +22,6 @@ QString causeOf(const FetchError& error, int timeoutMs) {
 
 } // namespace
 
-const std::array<QString, 5>& qualityCodes() {
-    static const std::array<QString, 5> kCodes{u"350"_s, u"1000"_s, u"1300"_s, u"720p"_s,
-                                               u"1080p"_s};
-    return kCodes;
-}
-
 std::optional<int> Resolution::bestQuality() const {
     for (int i = 4; i >= 0; --i)
         if (!addresses[i].isEmpty())
@@ -91,7 +85,8 @@ void PageResolver::start(const QString& input) {
     const quint64 generation = mGeneration;
     connect(mRun.get(), &ResolutionRun::finished, this,
             [this, generation, timeoutMs = limits.timeoutMs](const RunResult& run) {
-                // A run may end inside start(); the end is reported from the event loop.
+                // Reported from the event loop: a listener may start the next resolution
+                // here (a series export does), which deletes the run still emitting.
                 QTimer::singleShot(0, this, [this, generation, timeoutMs, run] {
                     if (generation != mGeneration)
                         return;

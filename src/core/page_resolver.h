@@ -14,10 +14,6 @@ class ResolutionRun;
 class Resolver;
 struct RunResult;
 
-// The play API's names of the five qualities by slot (350, 1000, 1300, 720p, 1080p); their
-// captions (标清 … 1080P) are qualitySlots()' own.
-const std::array<QString, 5>& qualityCodes();
-
 // Where a resolution or an episode failed; the detail says why (HTTP status, time limit …).
 enum class Failure {
     None,

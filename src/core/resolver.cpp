@@ -12,10 +12,6 @@ Resolver::Resolver(const SiteConfig& config, QObject* parent)
 
 Resolver::~Resolver() = default;
 
-bool Resolver::isSiteAddress(const QString& input) const {
-    return input.contains(mConfig.pageHost);
-}
-
 std::optional<int> Resolver::keyFor(qint32 t) {
     if (mLastKey && mLastKey->first == t)
         return mLastKey->second;

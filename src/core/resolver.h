@@ -28,9 +28,6 @@ public:
     const FetchLimits& fetchLimits() const { return mLimits; }
     void setFetchTimeoutMs(int ms) { mLimits.timeoutMs = ms; }
 
-    // Whether the request names the site's pages; anything else is a film name to search for.
-    bool isSiteAddress(const QString& input) const;
-
     // The play query's key for the time value t, worked out by the key script in the script
     // engine; nothing when the script gives no number. A second's key never changes: the last
     // one is kept for the runs of the same second.

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include "resolve/extraction.h"
+
 SeriesResolver::SeriesResolver(Resolver& resolver, QObject* parent)
     : QObject(parent), mResolver(resolver) {}
 
@@ -30,7 +32,7 @@ void SeriesResolver::start(const QList<SeriesEpisode>& episodes, std::optional<i
     mQuality = quality;
     mOutcomes.clear();
     for (const SeriesEpisode& e : episodes)
-        mOutcomes.append({e.title, e.page, {}, Failure::None, {}, {}, 0});
+        mOutcomes.append({e.title, e.page});
     mNext = 0;
     mDone = 0;
     mRunning = true;
@@ -93,7 +95,7 @@ void SeriesResolver::workerFinished(std::size_t worker) {
             o.address = r.addresses[*slot];
         } else {
             o.failureKind = Failure::QualityMissing;
-            o.failureDetail = slot ? qualityCodes()[*slot] : QString();
+            o.failureDetail = slot ? qualitySlots()[*slot].code : QString();
             o.failure = QStringLiteral("quality %1 not offered").arg(o.failureDetail);
         }
     }
@@ -124,4 +126,20 @@ void SeriesResolver::cancel() {
 void SeriesResolver::finish(bool cancelled) {
     mRunning = false;
     emit finished(cancelled);
+}
+
+OutcomeExport exportOutcomes(ExportFormat format, const QList<EpisodeOutcome>& outcomes) {
+    QList<ExportEntry> entries;
+    QList<int> listed; // which outcome each entry is
+    for (int i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].succeeded()) {
+            entries.append({outcomes[i].title, outcomes[i].address});
+            listed.append(i);
+        }
+    }
+    ExportText text = exportText(format, entries);
+    OutcomeExport result{std::move(text.bytes), {}, entries.size() - text.unlisted.size()};
+    for (const qsizetype entry : text.unlisted)
+        result.unlisted.append(listed[entry]);
+    return result;
 }

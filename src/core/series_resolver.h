@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "core/page_resolver.h"
+#include "core/series_export.h"
 
 class Resolver;
 
@@ -20,16 +21,25 @@ struct SeriesEpisode {
 };
 
 struct EpisodeOutcome {
-    QString title;   // the list's title, else the page's own
-    QString page;    // the page address as listed
-    QString address; // the stream address at the quality asked for; empty when it failed
+    QString title;     // the list's title, else the page's own
+    QString page;      // the page address as listed
+    QString address{}; // the stream address at the quality asked for; empty when it failed
     Failure failureKind = Failure::None; // after its last try
-    QString failureDetail;
-    QString failure; // kind and detail in a line; empty when it succeeded
+    QString failureDetail{};
+    QString failure{}; // kind and detail in a line; empty when it succeeded
     int tries = 0;
 
     bool succeeded() const { return !address.isEmpty(); }
 };
+
+// The export file of the outcomes that succeeded, in their order: unlisted holds the indexes
+// (into outcomes) of those the format cannot carry, written how many episodes the file lists.
+struct OutcomeExport {
+    QByteArray bytes;
+    QList<int> unlisted;
+    qsizetype written = 0;
+};
+OutcomeExport exportOutcomes(ExportFormat format, const QList<EpisodeOutcome>& outcomes);
 
 class SeriesResolver final : public QObject {
     Q_OBJECT

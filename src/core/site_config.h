@@ -2,6 +2,12 @@
 // The site's hosts and the link buttons' values, fixed at build time and handed to Form1.
 #include <QString>
 
+// Whether the request names the site's pages (holds pageHost); anything else is a film name to
+// search for.
+inline bool isSiteAddress(const QString& input, const QString& pageHost) {
+    return input.contains(pageHost);
+}
+
 struct SiteConfig {
     QString pageHost;   // host[:port] of the video pages, also what marks an address as the site's
     QString apiHost;    // host[:port] of the play API

@@ -38,7 +38,7 @@ QOpenGLContext* makeShareContext() {
 // Made by the worker, waiting to be put in place by the UI thread.
 std::atomic<QOpenGLContext*> gMade{nullptr};
 // UI thread only.
-bool gPrepared = false;
+quint64 gPreparing = 0; // the preload job making the shared context; 0 while none was asked for
 QOpenGLContext* gInstalled = nullptr;
 
 void releaseShareContext() {
@@ -50,8 +50,7 @@ void releaseShareContext() {
 
 void OpenGLPreload::warmDriver() {
     static bool asked = false;
-    if (asked || gPrepared || gInstalled || QOpenGLContext::globalShareContext() ||
-        !threadedOpenGL())
+    if (asked || gPreparing || QOpenGLContext::globalShareContext() || !threadedOpenGL())
         return;
     asked = true;
     Preloader::run([] {
@@ -61,16 +60,15 @@ void OpenGLPreload::warmDriver() {
 }
 
 void OpenGLPreload::prepareShareContext(std::function<void()> then) {
-    if (gInstalled || QOpenGLContext::globalShareContext()) {
+    if (QOpenGLContext::globalShareContext()) {
         if (then)
             then();
         return;
     }
-    if (gPrepared || !threadedOpenGL())
+    if (gPreparing || !threadedOpenGL())
         return;
-    gPrepared = true;
     QThread* const uiThread = QThread::currentThread();
-    Preloader::run([uiThread, then = std::move(then)] {
+    gPreparing = Preloader::run([uiThread, then = std::move(then)] {
         QOpenGLContext* context = makeShareContext();
         context->moveToThread(uiThread);
         gMade = context;
@@ -86,11 +84,11 @@ void OpenGLPreload::prepareShareContext(std::function<void()> then) {
 }
 
 void OpenGLPreload::ensureShareContext() {
-    // Made already: by the engine itself when a program links it, or by the application.
-    if (gInstalled || QOpenGLContext::globalShareContext())
+    // Made already: here, by the engine itself when a program links it, or by the application.
+    if (QOpenGLContext::globalShareContext())
         return;
-    if (gPrepared)
-        Preloader::wait();
+    if (gPreparing)
+        Preloader::waitFor(gPreparing);
     QOpenGLContext* context = gMade.exchange(nullptr);
     gInstalled = context ? context : makeShareContext();
     qt_gl_set_global_share_context(gInstalled);

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
-#include <QSet>
+#include <QHash>
 #include <QThread>
 
 #include "platform/preloader.h"
@@ -25,9 +25,10 @@ bool isWithin(const QString& dir, const QString& tree) {
     return d == t || d.startsWith(t + QLatin1Char('/'));
 }
 
-// Names asked for so far, loaded or being loaded. UI thread only.
-QSet<QString>& requested() {
-    static QSet<QString> names;
+// Names asked for so far, loaded or being loaded, each with its preload's ticket (0 for none).
+// UI thread only.
+QHash<QString, quint64>& requested() {
+    static QHash<QString, quint64> names;
     return names;
 }
 
@@ -60,19 +61,20 @@ QObject* findAndLoad(const QString& name) {
 } // namespace
 
 QObject* loadPlugin(const QString& name) {
-    requested().insert(name);
     // A preload of this plugin may still be under way; loading it again here would only wait
     // for the same library lock.
-    Preloader::wait();
+    if (const quint64 ticket = requested().value(name))
+        Preloader::waitFor(ticket);
+    else
+        requested().insert(name, 0);
     return findAndLoad(name);
 }
 
 void preloadPlugin(const QString& name, std::function<void(QObject*)> prepare) {
     if (requested().contains(name))
         return;
-    requested().insert(name);
     QThread* const uiThread = QThread::currentThread();
-    Preloader::run([name, prepare = std::move(prepare), uiThread] {
+    requested()[name] = Preloader::run([name, prepare = std::move(prepare), uiThread] {
         QObject* root = findAndLoad(name);
         if (!root)
             return;

@@ -1,13 +1,17 @@
 #include "preloader.h"
 
-#include <atomic>
-
 #include <QCoreApplication>
+#include <QMutex>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 namespace {
 
-std::atomic<int> gPending{0};
+// Jobs run one at a time in the order queued, so the tickets finish in order too.
+QMutex gMutex;
+QWaitCondition gFinishedOne;
+quint64 gQueued = 0;
+quint64 gFinished = 0;
 
 QThreadPool* pool() {
     static QThreadPool* const instance = [] {
@@ -24,19 +28,25 @@ QThreadPool* pool() {
 
 } // namespace
 
-void Preloader::run(std::function<void()> job) {
-    ++gPending;
-    pool()->start([job = std::move(job)] {
+quint64 Preloader::run(std::function<void()> job) {
+    QMutexLocker lock(&gMutex);
+    const quint64 ticket = ++gQueued;
+    pool()->start([job = std::move(job), ticket] {
         job();
-        --gPending;
+        QMutexLocker finished(&gMutex);
+        gFinished = ticket;
+        gFinishedOne.wakeAll();
     });
+    return ticket;
 }
 
-void Preloader::wait() {
-    if (gPending > 0)
-        pool()->waitForDone();
+void Preloader::waitFor(quint64 ticket) {
+    QMutexLocker lock(&gMutex);
+    while (gFinished < ticket)
+        gFinishedOne.wait(&gMutex);
 }
 
 bool Preloader::busy() {
-    return gPending > 0;
+    QMutexLocker lock(&gMutex);
+    return gFinished < gQueued;
 }

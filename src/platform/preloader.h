@@ -4,15 +4,18 @@
 // ready and the window never stalls on them. Jobs run one after another, in the order asked for.
 #include <functional>
 
+#include <QtGlobal>
+
 class Preloader final {
 public:
     Preloader() = delete;
 
-    // Queues job for the worker thread and returns at once.
-    static void run(std::function<void()> job);
-    // Blocks until every job queued so far has finished; the UI thread calls this before it uses
-    // what a job prepares.
-    static void wait();
+    // Queues job for the worker thread and returns at once, with the job's ticket.
+    static quint64 run(std::function<void()> job);
+    // Blocks until the job of ticket (and so every job queued before it) has finished; the UI
+    // thread calls this before it uses what that job prepares, and so never waits for a later
+    // job it does not need.
+    static void waitFor(quint64 ticket);
     // True while a job is queued or running.
     static bool busy();
 };

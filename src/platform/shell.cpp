@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStringList>
@@ -34,6 +36,12 @@ bool canHandOver(const QString& file) {
     const long page = sysconf(_SC_PAGESIZE);
     const qsizetype limit = 32 * static_cast<qsizetype>(page > 0 ? page : 4096);
     return QFile::encodeName(file).size() < limit;
+}
+
+void setClipboardText(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
 }
 
 } // namespace Shell

@@ -1,5 +1,5 @@
 #pragma once
-// Hands an address or link to the desktop's handler for it.
+// Hands an address or link to the desktop: to its handler for it, or to the clipboard.
 #include <QString>
 
 namespace Shell {
@@ -10,5 +10,8 @@ void ShellExecute(const QString& file);
 
 // Whether file fits into one command-line argument, so that it can be handed over at all.
 bool canHandOver(const QString& file);
+
+// Clears the clipboard, then puts text on it.
+void setClipboardText(const QString& text);
 
 } // namespace Shell

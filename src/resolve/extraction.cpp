@@ -5,16 +5,16 @@
 
 const std::array<QualitySlot, 5>& qualitySlots() {
     static const std::array<QualitySlot, 5> table{{
-        {QStringLiteral("标清"), QStringLiteral("\"350\":0"), QStringLiteral("\"350\":[\""), 8,
-         QStringLiteral("cvid="), false},
-        {QStringLiteral("高清"), QStringLiteral("\"1000\":0"), QStringLiteral("\"1000\":"), 9,
-         QStringLiteral("\"16\""), true},
-        {QStringLiteral("超清"), QStringLiteral("\"1300\":0"), QStringLiteral("\"1300\":"), 9,
-         QStringLiteral("\"17\""), true},
-        {QStringLiteral("720P"), QStringLiteral("\"720p\":["), QStringLiteral("\"720p\":["), 9,
-         QStringLiteral("\"18\""), false},
-        {QStringLiteral("1080P"), QStringLiteral("\"1080p\":["), QStringLiteral("\"1080p\":["), 10,
-         QStringLiteral("\"35\""), false},
+        {QStringLiteral("标清"), QStringLiteral("350"), QStringLiteral("\"350\":0"),
+         QStringLiteral("\"350\":[\""), 8, QStringLiteral("cvid="), false},
+        {QStringLiteral("高清"), QStringLiteral("1000"), QStringLiteral("\"1000\":0"),
+         QStringLiteral("\"1000\":"), 9, QStringLiteral("\"16\""), true},
+        {QStringLiteral("超清"), QStringLiteral("1300"), QStringLiteral("\"1300\":0"),
+         QStringLiteral("\"1300\":"), 9, QStringLiteral("\"17\""), true},
+        {QStringLiteral("720P"), QStringLiteral("720p"), QStringLiteral("\"720p\":["),
+         QStringLiteral("\"720p\":["), 9, QStringLiteral("\"18\""), false},
+        {QStringLiteral("1080P"), QStringLiteral("1080p"), QStringLiteral("\"1080p\":["),
+         QStringLiteral("\"1080p\":["), 10, QStringLiteral("\"35\""), false},
     }};
     return table;
 }

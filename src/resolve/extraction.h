@@ -7,6 +7,7 @@
 
 struct QualitySlot {
     QString caption;   // the option's caption
+    QString code;      // the play API's name of the quality (also the command line's)
     QString gate;      // the answer offers the quality only when it holds this
     QString start;     // where the address entry starts
     int offset;        // units from the start marker's position to the address

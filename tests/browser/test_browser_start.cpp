@@ -51,9 +51,10 @@ TEST(BrowserStart, Child) {
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(boxes.isEmpty());
         EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
-        if (qEnvironmentVariableIsSet(kComposing))
+        if (qEnvironmentVariableIsSet(kComposing)) {
             EXPECT_EQ(QQuickWindow::sceneGraphBackend() == QStringLiteral("software"),
                       qgetenv(kComposing) == "software");
+        }
     } else {
         ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
         EXPECT_EQ(boxes, QStringList{Form2::kNoEngineText + QStringLiteral("|提示！")});

@@ -40,8 +40,6 @@ void dropSpareCore() {
 MpvPlugin::MpvPlugin(QObject* parent) : QObject(parent) {}
 
 void MpvPlugin::prepare() {
-    if (gSpareCore)
-        return;
     gSpareCore = MpvController::startCore();
     buildDecoderTables();
     // A core nobody played on still has threads running; it goes before the application does.

@@ -1,8 +1,6 @@
 #include "ui/main/address_menu.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -11,6 +9,7 @@
 #include "core/series_export.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
+#include "platform/shell.h"
 #include "platform/text_box.h"
 #include "ui/main/form1.h"
 #include "ui/main/series_export_dialog.h"
@@ -19,14 +18,6 @@
 const QString AddressMenu::kCopyAddress = QStringLiteral("复制地址");
 const QString AddressMenu::kCopyThunderLink = QStringLiteral("复制迅雷链接");
 const QString AddressMenu::kExportSeries = QStringLiteral("导出整部剧集…");
-
-namespace {
-void setClipboard(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-}
-} // namespace
 
 AddressMenu::AddressMenu(Form1& form) : QObject(&form), mForm(form) {
     mForm.Label1->installEventFilter(this);
@@ -66,10 +57,11 @@ void AddressMenu::popup(QWidget* over, const QPoint& global) {
     // Shown without a modal loop; the menu goes when it closes.
     auto* menu = new QMenu(&mForm);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copyAddress = menu->addAction(kCopyAddress, this, [chosen] { setClipboard(chosen); });
+    QAction* copyAddress =
+        menu->addAction(kCopyAddress, this, [chosen] { Shell::setClipboardText(chosen); });
     copyAddress->setEnabled(!chosen.isEmpty());
-    QAction* copyLink =
-        menu->addAction(kCopyThunderLink, this, [link] { setClipboard(link.value_or(QString())); });
+    QAction* copyLink = menu->addAction(
+        kCopyThunderLink, this, [link] { Shell::setClipboardText(link.value_or(QString())); });
     copyLink->setEnabled(link.has_value());
     menu->addSeparator();
     QAction* exportSeries =
@@ -81,7 +73,7 @@ void AddressMenu::popup(QWidget* over, const QPoint& global) {
 void AddressMenu::copy() {
     const QString chosen = address(qualityFor(nullptr));
     if (!chosen.isEmpty())
-        setClipboard(chosen);
+        Shell::setClipboardText(chosen);
 }
 
 SeriesExportDialog* AddressMenu::exportDialog() const {
@@ -101,9 +93,7 @@ void AddressMenu::openExport(std::optional<int> quality) {
         episodes.append({titles && i < titles->ListCount() ? titles->List(i) : QString(),
                          mForm.List1->List(i)});
     if (!quality)
-        for (int i = 4; i >= 0 && !quality; --i)
-            if (mForm.Option1[i]->isVisibleTo(&mForm))
-                quality = i;
+        quality = mForm.bestOfferedQuality();
     QString title = mForm.Label1->text();
     title.remove(Form1::kTitlePrefix);
     mExportDialog = new SeriesExportDialog(mForm.resolver(), episodes, title, quality, &mForm);

@@ -21,6 +21,7 @@
 #include "platform/twips.h"
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
+#include "platform/shell.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
 #include "ui/frame/window_placer.h"
@@ -144,9 +145,9 @@ void Form1::preloadForInput() {
         return;
     const QString& host = mConfig.pageHost;
     const QString scheme = QStringLiteral("http");
-    const bool address = mResolver->isSiteAddress(text) || text.startsWith(scheme, Qt::CaseInsensitive) ||
-                         scheme.startsWith(text, Qt::CaseInsensitive) ||
-                         host.startsWith(text, Qt::CaseInsensitive);
+    const bool address =
+        isSiteAddress(text, host) || text.startsWith(scheme, Qt::CaseInsensitive) ||
+        scheme.startsWith(text, Qt::CaseInsensitive) || host.startsWith(text, Qt::CaseInsensitive);
     if (!address)
         WebBrowser::preload();
 }
@@ -176,15 +177,13 @@ void Form1::Text1_Click() {
         const QString pasted = clipboard->text();
         // Only what can be an address: a line of megabytes would be laid out again on every
         // blink of the caret. The paste is one edit, so Ctrl+Z brings back what the user typed.
-        if (pasted.size() <= kMaxPastedAddress && pasted.contains(mConfig.pageHost))
+        if (pasted.size() <= kMaxPastedAddress && isSiteAddress(pasted, mConfig.pageHost))
             Text1->replaceUndoably(pasted);
     }
 }
 
 void Form1::Label1_Click() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(Label1->text());
+    Shell::setClipboardText(Label1->text());
 }
 
 void Form1::Picture1_MouseDown(int, int, double, double) {

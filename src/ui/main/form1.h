@@ -57,6 +57,10 @@ public:
     TextBox* slotBox(int slot) const;
     // The slot of the quality option the user checked, if any.
     std::optional<int> checkedQuality() const;
+    // Whether the quality row offers slot: its option shown and its address there.
+    bool offersQuality(int slot) const;
+    // The highest quality the row offers, if any.
+    std::optional<int> bestOfferedQuality() const;
 
     // The other windows, made (hidden) on first use.
     Formb& formb();

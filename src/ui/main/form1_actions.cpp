@@ -35,6 +35,17 @@ std::optional<int> Form1::checkedQuality() const {
     return std::nullopt;
 }
 
+bool Form1::offersQuality(int slot) const {
+    return Option1[slot]->isVisibleTo(this) && !slotBox(slot)->Text().isEmpty();
+}
+
+std::optional<int> Form1::bestOfferedQuality() const {
+    for (int i = 4; i >= 0; --i)
+        if (offersQuality(i))
+            return i;
+    return std::nullopt;
+}
+
 std::optional<int> Form1::chosenQuality() {
     const std::optional<int> quality = checkedQuality();
     if (!quality)

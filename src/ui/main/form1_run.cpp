@@ -36,7 +36,7 @@ void Form1::runResolution() {
             Text1->setForeColor(kGuidanceGrey);
         return;
     }
-    if (!mResolver->isSiteAddress(input)) {
+    if (!isSiteAddress(input, mConfig.pageHost)) {
         filmNameSearch();
         return;
     }

@@ -68,7 +68,7 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     : QDialog(parent), mResolver(resolver) {
     setWindowTitle(kTitle);
     for (const SeriesEpisode& e : episodes)
-        mOutcomes.append({e.title, e.page, {}, Failure::None, {}, {}, 0});
+        mOutcomes.append({e.title, e.page});
 
     qualityBox = new QComboBox(this);
     for (const QualitySlot& slot : qualitySlots())
@@ -216,26 +216,17 @@ void SeriesExportDialog::runFinished(bool cancelled) {
         statusLabel->setText(QStringLiteral("已取消，没有写入文件。"));
         return;
     }
-    QList<ExportEntry> entries;
-    QList<int> written;
-    for (int i = 0; i < mOutcomes.size(); ++i) {
-        if (mOutcomes[i].succeeded()) {
-            entries.append({mOutcomes[i].title, mOutcomes[i].address});
-            written.append(i);
-        }
-    }
-    const ExportText text = exportText(format(), entries);
-    for (const qsizetype unlisted : text.unlisted) {
-        EpisodeOutcome& o = mOutcomes[written[unlisted]];
+    const OutcomeExport text = exportOutcomes(format(), mOutcomes);
+    for (const int unlisted : text.unlisted) {
+        EpisodeOutcome& o = mOutcomes[unlisted];
         o.address.clear(); // listed as failed below; a retry cannot shorten it, but it may change
         o.failureKind = Failure::None;
         o.failure = QStringLiteral("address too long for a Thunder link");
     }
-    const qsizetype count = entries.size() - text.unlisted.size();
     QString error;
-    if (count > 0)
+    if (text.written > 0)
         error = writeExportFile(filePath(), text.bytes).value_or(QString());
-    showSummary(error.isEmpty() ? count : 0, error);
+    showSummary(error.isEmpty() ? text.written : 0, error);
 }
 
 void SeriesExportDialog::showSummary(qsizetype written, const QString& error) {

@@ -56,15 +56,9 @@ void ContinuousPlay::resolutionEnded(bool resolved) {
 }
 
 void ContinuousPlay::play() {
-    const auto offered = [&](int i) {
-        return mMain.Option1[i]->isVisibleTo(&mMain) && !mMain.slotBox(i)->Text().isEmpty();
-    };
     std::optional<int> quality = mMain.checkedQuality();
-    if (quality && !offered(*quality))
-        quality.reset();
-    for (int i = 4; i >= 0 && !quality; --i)
-        if (offered(i))
-            quality = i;
+    if (!quality || !mMain.offersQuality(*quality))
+        quality = mMain.bestOfferedQuality();
     if (!quality)
         return;
     // As the user would: that quality, then 在线观看; the player comes back to the front.
