@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "codec/base64.h"
 #include "site/site_suite.h"
+#include "support/export_fixtures.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
 
@@ -22,19 +22,11 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString kTail = u"%26termid%3D1%26format%3D0%26hwtype%3Dun%26ostype%3DWindows7%26tag%3Dletv"
                       "%26sign%3Dletv%26expect%3D1%26pay%3D0%26rateid%3D"_s;
-// The authority the fixtures were written for.
-const QString kFixtureAuthority = u"127.0.0.1:18480"_s;
-
 struct Outcome {
     int status = -1;
     QString out;
     QString err;
 };
-
-QByteArray fixture(const QString& name) {
-    QFile file(qEnvironmentVariable("TAMSEL_TEST_DATA") + u'/' + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing fixture)");
-}
 
 // No display at all, and a platform that would abort a GUI application without one.
 QProcessEnvironment headless() {
@@ -74,23 +66,6 @@ protected:
         r.out = QString::fromUtf8(process.readAllStandardOutput());
         r.err += QString::fromUtf8(process.readAllStandardError());
         return r;
-    }
-
-    // An export as if the site had answered at the fixtures' authority: Thunder links are
-    // decoded, moved and encoded again.
-    static QByteArray asFixture(const QByteArray& exported) {
-        QStringList lines = QString::fromUtf8(exported).split(u'\n');
-        for (QString& line : lines) {
-            if (line.startsWith(u"thunder://"_s)) {
-                QString payload = Base64Decode(line.mid(10)).value_or(QString());
-                payload.truncate(payload.indexOf(QChar(u'\0')));
-                payload.replace(site->authority(), kFixtureAuthority);
-                line = u"thunder://"_s + Base64Encode(payload).value_or(QString());
-            } else {
-                line.replace(site->authority(), kFixtureAuthority);
-            }
-        }
-        return lines.join(u'\n').toUtf8();
     }
 };
 
@@ -252,7 +227,7 @@ TEST_F(CommandLineRuns, SeriesWritesEachFormatAsItsFixture) {
         EXPECT_EQ(r.out, QString());
         QFile written(file);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_EQ(asFixture(written.readAll()), fixture(name));
+        EXPECT_EQ(asFixture(written.readAll(), site->authority()), fixture(name));
         // Plain progress lines (standard error is no terminal here), then the summary.
         EXPECT_TRUE(r.err.contains(u"[3/3] ok "_s)) << r.err.toStdString();
         EXPECT_TRUE(r.err.endsWith(u"3 of 3 episodes written to "_s + file + u'\n'))
@@ -261,7 +236,8 @@ TEST_F(CommandLineRuns, SeriesWritesEachFormatAsItsFixture) {
     // The plain list goes to standard output.
     const Outcome r = probe({u"series"_s, page(2001), u"--quality"_s, u"1000"_s, u"--list"_s});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(asFixture(r.out.toUtf8()), fixture(u"three_episode_series.list.txt"_s));
+    EXPECT_EQ(asFixture(r.out.toUtf8(), site->authority()),
+              fixture(u"three_episode_series.list.txt"_s));
 }
 
 TEST_F(CommandLineRuns, OnATerminalTheProgressIsABar) {

@@ -19,12 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include "codec/base64.h"
 #include "core/series_export.h"
 #include "platform/label.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/site_suite.h"
+#include "support/export_fixtures.h"
 #include "support/box_recorder.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
@@ -34,13 +34,6 @@
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
-
-const QString kFixtureAuthority = u"127.0.0.1:18480"_s;
-
-QByteArray fixture(const QString& name) {
-    QFile file(qEnvironmentVariable("TAMSEL_TEST_DATA") + u'/' + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing fixture)");
-}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -119,21 +112,6 @@ protected:
         QTest::mouseClick(dialog->exportButton, Qt::LeftButton);
         return waitUntil([&] { return !dialog->resolver().isRunning(); }, 60000);
     }
-    static QByteArray asFixture(const QByteArray& exported) {
-        QStringList lines = QString::fromUtf8(exported).split(u'\n');
-        for (QString& line : lines) {
-            if (line.startsWith(u"thunder://"_s)) {
-                QString payload = Base64Decode(line.mid(10)).value_or(QString());
-                payload.truncate(payload.indexOf(QChar(u'\0')));
-                line = u"thunder://"_s +
-                       Base64Encode(payload.replace(site->authority(), kFixtureAuthority))
-                           .value_or(QString());
-            } else {
-                line.replace(site->authority(), kFixtureAuthority);
-            }
-        }
-        return lines.join(u'\n').toUtf8();
-    }
 
     std::unique_ptr<Form1> form;
     QStringList boxes;
@@ -207,7 +185,7 @@ TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
         dialog->fileEdit->setText(file);
         QSignalSpy progress(dialog->progressBar, &QProgressBar::valueChanged);
         ASSERT_TRUE(exported(dialog));
-        EXPECT_EQ(asFixture(readFile(file)), fixture(fixtures[format]));
+        EXPECT_EQ(asFixture(readFile(file), site->authority()), fixture(fixtures[format]));
         QList<int> seen;
         for (const QList<QVariant>& values : progress)
             seen << values.first().toInt();
