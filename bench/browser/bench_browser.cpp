@@ -37,9 +37,9 @@ double timedSearch(Form1& form, const QString& text) {
 }
 
 // Runs first: nothing in the process has browsed yet. The film name goes into the input box
-// first, which starts loading the engine in the background while the user would still type;
-// the counters give how long that took, the UI thread's longest stall meanwhile and the memory
-// it took.
+// first, which starts loading the engine in the background while the user would still type and
+// starts the engine once the typing pauses; the counters give how long that took, the UI
+// thread's longest stall meanwhile (the engine's start) and the memory it took.
 void BM_FirstSearch(benchmark::State& state) {
     Form1 form(SiteConfig::loopback(site().authority()));
     form.show();
@@ -55,7 +55,7 @@ void BM_FirstSearch(benchmark::State& state) {
     QElapsedTimer typing;
     typing.start();
     form.Text1->setText(QStringLiteral("first"));
-    waitUntil([] { return engineMapped() && !Preloader::busy(); }, 30000);
+    waitUntil([] { return engineRunning() && !Preloader::busy(); }, 30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
     state.counters["preload_stall_ms"] = stalls.longestMs();
     state.counters["preload_MiB"] = procStatusKiB("VmRSS:") / 1024.0 - residentBefore;

@@ -1,8 +1,8 @@
 // One Tamsel session in a process of its own (the session probe: the main window as main()
 // makes it), against the loopback site: its peak resident memory after start, after a run on
 // the 2,000-episode page, after the player's background load that the run starts, after the
-// first play and after the first search, with the time each step took and the UI thread's
-// longest stall in it. Memory is the probe's own, the site runs here.
+// first play, after the browser engine's load and start while a film name is typed, and after
+// the first search, with the time each step took and the UI thread's longest stall in it. Memory is the probe's own, the site runs here.
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -54,7 +54,7 @@ void BM_Session(benchmark::State& state) {
             state.counters[step + "_stall_ms"] = f[3].toDouble();
             ++steps;
         }
-        if (steps != 5)
+        if (steps != 6)
             state.SkipWithError("the probe did not report every step");
     }
 }

@@ -1,7 +1,8 @@
 // Tamsel's main window as main() makes it, against the loopback site whose authority is the
 // first argument, driven through one session: start, a run on the 2,000-episode page, the
-// player's background load that follows it, the first play and the first search. After each step it
-// prints one line to standard output:
+// player's background load that follows it, the first play, the browser engine's load and start
+// while a film name is typed, and the first search. After each step it prints one line to
+// standard output:
 //   <step> <milliseconds the step took> <peak resident KiB so far> <longest UI stall in ms>
 // The stall is the longest the UI thread kept a call waiting during the step (for start: from
 // showing the window until it went idle). Steps that cannot finish print -1 for their time.
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QWindow>
 
+#include "browser_test_support.h"
 #include "core/site_config.h"
 #include "platform/preloader.h"
 #include "platform/text_box.h"
@@ -80,11 +82,15 @@ int main(int argc, char** argv) {
     report("play", played ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     form.formb().orlobutton1_Click(); // closed: back to the main window, playback stopped
 
-    // The first search: the film name typed (the browser starts loading), then the click.
+    // A film name typed: the browser loads in the background, and starts once the typing pauses.
     stalls.reset();
+    clock.restart();
     form.Text1->setText(QStringLiteral("片名"));
-    waitUntil([] { return isMapped(QStringLiteral("libQt6WebEngineCore")) && !Preloader::busy(); },
-              30000);
+    const bool started = waitUntil([] { return engineRunning() && !Preloader::busy(); }, 30000);
+    report("browser", started ? clock.nsecsElapsed() / 1e6 : -1, stalls);
+
+    // The first search.
+    stalls.reset();
     bool results = false;
     clock.restart();
     form.Picture1_Click();

@@ -46,7 +46,10 @@ public:
     // events must outlive the control.
     virtual std::unique_ptr<BrowserControl> createBrowser(QWidget* parent,
                                                           BrowserEvents* events) = 0;
+    // Starts the engine without a control, so that the first control made finds it running;
+    // false when it cannot start here. Calls after the first do nothing.
+    virtual bool startEngine() = 0;
 };
 
-#define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/2"
+#define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/3"
 Q_DECLARE_INTERFACE(BrowserPlugin, TAMSEL_BROWSER_PLUGIN_IID)

@@ -59,14 +59,14 @@ void OpenGLPreload::warmDriver() {
     });
 }
 
-void OpenGLPreload::prepareShareContext(std::function<void()> then) {
+bool OpenGLPreload::prepareShareContext(std::function<void()> then) {
     if (QOpenGLContext::globalShareContext()) {
         if (then)
             then();
-        return;
+        return true;
     }
     if (gPreparing || !threadedOpenGL())
-        return;
+        return false;
     QThread* const uiThread = QThread::currentThread();
     gPreparing = Preloader::run([uiThread, then = std::move(then)] {
         QOpenGLContext* context = makeShareContext();
@@ -81,6 +81,7 @@ void OpenGLPreload::prepareShareContext(std::function<void()> then) {
             },
             Qt::QueuedConnection);
     });
+    return true;
 }
 
 void OpenGLPreload::ensureShareContext() {

@@ -14,8 +14,9 @@ public:
     static void warmDriver();
     // Starts making the shared context on the worker thread; once it is in place, then runs on
     // the UI thread. Only the first call's then runs, and none where contexts cannot be made off
-    // the UI thread (ensureShareContext makes it when it is needed).
-    static void prepareShareContext(std::function<void()> then);
+    // the UI thread (ensureShareContext makes it when it is needed); returns whether this call's
+    // then runs.
+    static bool prepareShareContext(std::function<void()> then);
     // UI thread: puts the shared context in place, made here unless it was prepared. Call before
     // the browser engine loads.
     static void ensureShareContext();

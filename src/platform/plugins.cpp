@@ -70,6 +70,11 @@ QObject* loadPlugin(const QString& name) {
     return findAndLoad(name);
 }
 
+bool pluginReady(const QString& name) {
+    const auto found = requested().constFind(name);
+    return found != requested().cend() && Preloader::finished(*found);
+}
+
 void preloadPlugin(const QString& name, std::function<void(QObject*)> prepare) {
     if (requested().contains(name))
         return;

@@ -26,3 +26,7 @@ QObject* loadPlugin(const QString& name);
 // runs there too with the plugin's root object (not for a plugin that cannot be loaded). Nothing
 // happens for a plugin already loaded or being loaded.
 void preloadPlugin(const QString& name, std::function<void(QObject*)> prepare = {});
+
+// True when loadPlugin(name) would not wait: the plugin was asked for before and no preload of
+// it is still under way.
+bool pluginReady(const QString& name);

@@ -46,6 +46,11 @@ void Preloader::waitFor(quint64 ticket) {
         gFinishedOne.wait(&gMutex);
 }
 
+bool Preloader::finished(quint64 ticket) {
+    QMutexLocker lock(&gMutex);
+    return gFinished >= ticket;
+}
+
 bool Preloader::busy() {
     QMutexLocker lock(&gMutex);
     return gFinished < gQueued;

@@ -16,6 +16,8 @@ public:
     // thread calls this before it uses what that job prepares, and so never waits for a later
     // job it does not need.
     static void waitFor(quint64 ticket);
+    // True once the job of ticket has finished: waitFor(ticket) would return at once.
+    static bool finished(quint64 ticket);
     // True while a job is queued or running.
     static bool busy();
 };

@@ -7,22 +7,45 @@
 #include "platform/twips.h"
 
 namespace {
-const QString kPluginName = QStringLiteral("tamsel_webengine");
-} // namespace
 
-WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
-    static auto* const plugin = [] {
+const QString kPluginName = QStringLiteral("tamsel_webengine");
+// UI thread only.
+bool gPreloadAsked = false;
+bool gPreloading = false; // the plugin is loading, or has loaded, in the background
+
+BrowserPlugin* plugin() {
+    static auto* const loaded = [] {
         OpenGLPreload::ensureShareContext();
         return qobject_cast<BrowserPlugin*>(loadPlugin(kPluginName));
     }();
-    if (plugin)
-        mControl = plugin->createBrowser(this, this);
+    return loaded;
+}
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
+    if (plugin())
+        mControl = plugin()->createBrowser(this, this);
     if (mControl)
         mControl->widget()->setGeometry(rect());
 }
 
 void WebBrowser::preload() {
-    OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
+    if (gPreloadAsked)
+        return;
+    gPreloadAsked = true;
+    gPreloading = OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
+}
+
+bool WebBrowser::startEngine() {
+    // Nothing loaded ahead: loading it here would stall far longer than the start alone.
+    if (!gPreloading)
+        return true;
+    if (!pluginReady(kPluginName))
+        return false;
+    if (plugin())
+        plugin()->startEngine();
+    return true;
 }
 
 // The real control reports to this object while it lives, so it goes first.

@@ -19,6 +19,10 @@ public:
     // Starts loading the engine in the background, so that the first control made finds it
     // ready; returns at once. Only the first call does anything.
     static void preload();
+    // Starts the engine itself on this thread (a stall of its own) once the preload has loaded
+    // it. False, doing nothing, while that load is still under way: ask again later. True once
+    // started, or when nothing was loaded ahead (the first control then starts the engine).
+    static bool startEngine();
 
     // Starts loading address; the load goes on after the call returns.
     void Navigate(const QString& address);

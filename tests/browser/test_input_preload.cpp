@@ -1,7 +1,8 @@
 // The heavy parts start loading in the background once the main window shows which one comes
-// next: a film name in the input box loads the browser engine, a run that found addresses the
-// player; an address, typed or whole, loads nothing by itself. Neither makes a window, and the
+// next: a film name in the input box loads the browser engine (and starts it once the typing
+// pauses), a run that found addresses the player; an address, typed or whole, loads nothing by itself. Neither makes a window, and the
 // search then runs as before.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStringList>
 #include <QTest>
@@ -63,9 +64,18 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     EXPECT_TRUE(playerMapped());
     EXPECT_FALSE(engineMapped());
 
-    form.Text1->setText(QStringLiteral("大片"));
-    ASSERT_TRUE(settled());
+    // Loaded while the user types a film name; started, a stall of its own, only once the
+    // typing pauses.
+    const QString name = QStringLiteral("大片");
+    QElapsedTimer typing;
+    typing.start();
+    for (int keys = 0; keys < 5 || (Preloader::busy() && typing.elapsed() < 60000); ++keys) {
+        form.Text1->setText(name.left(keys % 2 + 1));
+        pump(100);
+        ASSERT_FALSE(engineRunning());
+    }
     EXPECT_TRUE(engineMapped());
+    EXPECT_TRUE(waitUntil(engineRunning, 30000));
     EXPECT_FALSE(form.hasForm2());
 
     QTest::mouseClick(form.Picture1, Qt::LeftButton);

@@ -1,11 +1,22 @@
 #include "browser_test_support.h"
 
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/web_browser.h"
+
+bool engineRunning() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Chrome_"))
+            return true;
+    }
+    return false;
+}
 
 bool engineMapped() {
     return isMapped(QStringLiteral("libQt6WebEngine")) ||

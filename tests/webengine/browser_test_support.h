@@ -11,6 +11,8 @@ class WebBrowser;
 
 // Whether the browser engine or its plugin is mapped into this process.
 bool engineMapped();
+// Whether the engine has started in this process: its own threads run.
+bool engineRunning();
 
 // The addresses of the loads a browser control finished, oldest first.
 class LoadLog final : public QObject {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QQuickWindow>
+#include <QWebEngineProfile>
 
 #include "platform/webengine/webengine_browser.h"
 
@@ -40,7 +41,7 @@ bool composeInSoftware() {
         .isEmpty();
 }
 
-// Runs once, before the engine first starts; false when it cannot start here at all.
+// Runs before the engine first starts; false when it cannot start here at all.
 bool prepareEngine() {
     // Chromium refuses its sandbox to root and ends the process: as root the browser goes
     // without it, and says so. Anyone else keeps the sandbox.
@@ -53,14 +54,27 @@ bool prepareEngine() {
     return helperFound();
 }
 
+bool canStart() {
+    static const bool prepared = prepareEngine();
+    return prepared;
+}
+
 } // namespace
 
 WebEnginePlugin::WebEnginePlugin(QObject* parent) : QObject(parent) {}
 
 std::unique_ptr<BrowserControl> WebEnginePlugin::createBrowser(QWidget* parent,
                                                                BrowserEvents* events) {
-    static const bool canStart = prepareEngine();
-    if (!canStart)
+    if (!canStart())
         return nullptr;
     return std::make_unique<WebEngineBrowser>(parent, events);
+}
+
+// The engine's own start (its browser process, threads and services) comes with the first
+// profile, the one every page of the controls uses.
+bool WebEnginePlugin::startEngine() {
+    if (!canStart())
+        return false;
+    QWebEngineProfile::defaultProfile();
+    return true;
 }

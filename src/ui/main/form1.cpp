@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "codec/base64.h"
 #include "codec/de_unicode.h"
@@ -91,6 +92,10 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     new WindowPlacer(this, [this] { return screen()->availableGeometry(); });
 
     connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
+    mTypingPause = new QTimer(this);
+    mTypingPause->setSingleShot(true);
+    mTypingPause->setInterval(500);
+    connect(mTypingPause, &QTimer::timeout, this, &Form1::startBrowserEngine);
     connect(Text1, &TextBox::Change, this, &Form1::preloadForInput);
     connect(this, &Form1::resolutionEnded, this, &Form1::preloadForAddresses);
     connect(Label1, &Label::Click, this, &Form1::Label1_Click);
@@ -138,9 +143,11 @@ void Form1::Form_Load() {
 }
 
 // A film name in the input box is searched for in the browser at the next click: the engine
-// starts loading in the background now. Text on its way to becoming an address loads nothing.
+// starts loading in the background now, and starts running once the user pauses typing. Text on
+// its way to becoming an address loads nothing.
 void Form1::preloadForInput() {
     const QString text = Text1->Text();
+    mTypingPause->stop();
     if (text.isEmpty() || text == kHint)
         return;
     const QString& host = mConfig.pageHost;
@@ -148,8 +155,17 @@ void Form1::preloadForInput() {
     const bool address =
         isSiteAddress(text, host) || text.startsWith(scheme, Qt::CaseInsensitive) ||
         scheme.startsWith(text, Qt::CaseInsensitive) || host.startsWith(text, Qt::CaseInsensitive);
-    if (!address)
+    if (!address) {
         WebBrowser::preload();
+        mTypingPause->start();
+    }
+}
+
+// The engine's start stalls this thread for a moment, which the user's pause hides; the search
+// would stall for it anyway. A search already made has started it.
+void Form1::startBrowserEngine() {
+    if (!mForm2 && !WebBrowser::startEngine())
+        mTypingPause->start();
 }
 
 // Addresses found can be played: the player starts loading in the background now. Not earlier,

@@ -23,6 +23,7 @@ class PictureBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class ResolutionRun;
 class Resolver;
 class TextBox;
@@ -148,6 +149,7 @@ private:
     void runResolution();
     void preloadForInput();
     void preloadForAddresses(bool resolved);
+    void startBrowserEngine();
     void filmNameSearch();
     void resetForRun();
     void startRun();
@@ -174,6 +176,8 @@ private:
     Resolver* mResolver;
     // The run whose yields the controls show; a newer run overtakes it, and it is aborted.
     ResolutionRun* mRun = nullptr;
+    // Runs out once the user has paused typing a film name.
+    QTimer* mTypingPause;
 
     // Moving the borderless window by its background.
     WindowDrag mDrag{this};
