@@ -22,6 +22,10 @@ Q_LOGGING_CATEGORY(lcPlayer, "tamsel.player", QtWarningMsg)
 constexpr std::pair<const char*, const char*> kOptions[] = {
     {"vo", "libmpv"},
     {"hwdec", "no"},
+    // mpv's own outputs for the sound servers and devices, in the order it tries them, without
+    // its SDL output: that reaches only the same ones again, and on a machine with no sound takes
+    // a tenth of a second of every play to give up before the silent output takes over.
+    {"ao", "pipewire,pulse,alsa,jack"},
     {"gpu-hwdec-interop", "no"},
     {"audio-fallback-to-null", "yes"},
     {"video-timing-offset", "0"},
