@@ -46,9 +46,9 @@ public:
     // events must outlive the control.
     virtual std::unique_ptr<BrowserControl> createBrowser(QWidget* parent,
                                                           BrowserEvents* events) = 0;
-    // Starts the engine without a control, so that the first control made finds it running;
-    // false when it cannot start here. Calls after the first do nothing.
-    virtual bool startEngine() = 0;
+    // Starts the engine without a control, so that the first control made finds it running.
+    // Nothing happens where it cannot start, or once it runs.
+    virtual void startEngine() = 0;
 };
 
 #define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/3"

@@ -72,9 +72,7 @@ std::unique_ptr<BrowserControl> WebEnginePlugin::createBrowser(QWidget* parent,
 
 // The engine's own start (its browser process, threads and services) comes with the first
 // profile, the one every page of the controls uses.
-bool WebEnginePlugin::startEngine() {
-    if (!canStart())
-        return false;
-    QWebEngineProfile::defaultProfile();
-    return true;
+void WebEnginePlugin::startEngine() {
+    if (canStart())
+        QWebEngineProfile::defaultProfile();
 }

@@ -15,5 +15,5 @@ public:
     explicit WebEnginePlugin(QObject* parent = nullptr);
 
     std::unique_ptr<BrowserControl> createBrowser(QWidget* parent, BrowserEvents* events) override;
-    bool startEngine() override;
+    void startEngine() override;
 };
