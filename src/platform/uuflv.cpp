@@ -38,6 +38,11 @@ UUFlv::~UUFlv() {
     mControl.reset();
 }
 
+void UUFlv::loadIfReady() {
+    if (pluginReady(kPluginName))
+        ensureLoaded();
+}
+
 void UUFlv::PlayUrl(const QString& url) {
     ensureLoaded();
     if (mControl)

@@ -24,6 +24,7 @@
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/picture_box.h"
+#include "platform/preloader.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/uuflv.h"
@@ -75,6 +76,23 @@ bool askToClose(const QWidget& window) {
     xcb_disconnect(c);
     return true;
 }
+
+// Every native window a widget is given, in order.
+class WindowIds final : public QObject {
+public:
+    explicit WindowIds(QWidget* widget) : mWidget(widget) { widget->installEventFilter(this); }
+    QList<WId> ids;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == mWidget && event->type() == QEvent::WinIdChange && mWidget->internalWinId())
+            ids << mWidget->internalWinId();
+        return false;
+    }
+
+private:
+    QWidget* mWidget;
+};
 
 class Playlist : public ::testing::Test {
 protected:
@@ -205,6 +223,17 @@ TEST_F(Playlist, EndOfEachEpisodeResolvesTheNextUntilTheListEnds) {
     EXPECT_EQ(ends[1].text1, page(2003));
     EXPECT_EQ(ends[1].selected, 2);
     EXPECT_EQ(playEnded->count(), 2);
+}
+
+TEST_F(Playlist, TheFirstPlayShowsItsPictureInTheWindowAsItWasMade) {
+    resolve(QStringLiteral("2002"));
+    // The addresses found load the player in the background, as the user picks a quality.
+    ASSERT_TRUE(waitUntil([] { return !Preloader::busy(); }, kPlayTimeoutMs));
+    WindowIds windows(&player());
+    makeSpies();
+    play();
+    // Made once, as it was first shown: not taken away and made again for the picture.
+    EXPECT_EQ(windows.ids.size(), 1);
 }
 
 TEST_F(Playlist, EndOfAVideoMissingFromTheListMovesToTheFirstEpisode) {
