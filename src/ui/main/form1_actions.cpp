@@ -97,6 +97,10 @@ void Form1::orlobutton5_Click() {
         return;
     if (*quality == 0 && Text6->Text() != QStringLiteral("1"))
         return;
+    // A window first shown with the player already in it is made for the player's picture: the
+    // play then adds its picture to the window as it is, instead of making it again (the window
+    // would vanish and come back).
+    player.UUFlv1->loadIfReady();
     player.show();
     player.setWindowTitle(Label1->text());
     player.UUFlv1->PlayUrl(slotBox(*quality)->Text());

@@ -329,15 +329,6 @@ void Formb::changeEvent(QEvent* event) {
         Form_Resize();
 }
 
-// The window is made as it is first shown, and made with the player in it when the player is
-// ready: the first play then adds its picture to the window as it is, instead of making it again
-// (the window would vanish and come back).
-void Formb::setVisible(bool visible) {
-    if (visible && !testAttribute(Qt::WA_WState_Created))
-        UUFlv1->loadIfReady();
-    QWidget::setVisible(visible);
-}
-
 void Formb::closeEvent(QCloseEvent* event) {
     // Closed by the window system (Alt+F4, the title bar): as the window's own "X", so nothing
     // plays on unseen and no end of a video moves the playlist on.

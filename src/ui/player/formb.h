@@ -58,8 +58,6 @@ public:
     orlobutton* orlobutton3;
     Timer* Timer1;
 
-    void setVisible(bool visible) override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
