@@ -30,10 +30,8 @@ function(tamsel_add_test)
     if(T_PLUGINS)
         add_dependencies(${T_NAME} ${T_PLUGINS})
     endif()
-    # A configuration folder of the test's own: nothing the user set reaches a test, and no test
-    # leaves settings behind for the user.
     set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TAMSEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/fixtures"
-        "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config" ${T_ENV})
+        ${T_ENV})
     if(T_BROWSER)
         list(APPEND env "${TAMSEL_WEBENGINE_TEST_FLAGS}")
     endif()
@@ -65,7 +63,12 @@ function(tamsel_add_test)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     foreach(name ${names})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+        # A configuration folder of each run's own: nothing the user set reaches a test, no test
+        # leaves settings behind for the user, and the runs of one test on other displays, which
+        # may run at the same time, never see each other's settings.
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "${env};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config"
+            TIMEOUT ${T_TIMEOUT})
         # Debian's QtWebEngine frees some of Chromium's objects with a mismatched sized delete
         # inside its own binary: not our code, and only where the engine runs.
         if(T_BROWSER AND TAMSEL_SANITIZE)
