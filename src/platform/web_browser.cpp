@@ -1,5 +1,7 @@
 #include "web_browser.h"
 
+#include <optional>
+
 #include <QResizeEvent>
 
 #include "platform/opengl_preload.h"
@@ -9,9 +11,9 @@
 namespace {
 
 const QString kPluginName = QStringLiteral("tamsel_webengine");
+// Whether preload() set the plugin loading in the background; unset until it is first called.
 // UI thread only.
-bool gPreloadAsked = false;
-bool gPreloading = false; // the plugin is loading, or has loaded, in the background
+std::optional<bool> gPreloading;
 
 BrowserPlugin* plugin() {
     static auto* const loaded = [] {
@@ -31,15 +33,13 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
 }
 
 void WebBrowser::preload() {
-    if (gPreloadAsked)
-        return;
-    gPreloadAsked = true;
-    gPreloading = OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
+    if (!gPreloading)
+        gPreloading = OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
 }
 
 bool WebBrowser::startEngine() {
     // Nothing loaded ahead: loading it here would stall far longer than the start alone.
-    if (!gPreloading)
+    if (!gPreloading.value_or(false))
         return true;
     if (!pluginReady(kPluginName))
         return false;
