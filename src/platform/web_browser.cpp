@@ -37,15 +37,16 @@ void WebBrowser::preload() {
         gPreloading = OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
 }
 
-bool WebBrowser::startEngine() {
+WebBrowser::EngineStart WebBrowser::startEngine() {
     // Nothing loaded ahead: loading it here would stall far longer than the start alone.
     if (!gPreloading.value_or(false))
-        return true;
+        return EngineStart::NotLoadedAhead;
     if (!pluginReady(kPluginName))
-        return false;
-    if (plugin())
-        plugin()->startEngine();
-    return true;
+        return EngineStart::Loading;
+    if (!plugin())
+        return EngineStart::NotLoadedAhead;
+    plugin()->startEngine();
+    return EngineStart::Started;
 }
 
 // The real control reports to this object while it lives, so it goes first.

@@ -19,10 +19,15 @@ public:
     // Starts loading the engine in the background, so that the first control made finds it
     // ready; returns at once. Only the first call does anything.
     static void preload();
+    // How startEngine() went.
+    enum class EngineStart {
+        Loading,        // the preload still loads the engine: nothing done, ask again later
+        Started,        // running: controls made now find it so
+        NotLoadedAhead, // nothing done: the first control made loads and starts the engine
+    };
     // Starts the engine itself on this thread (a stall of its own) once the preload has loaded
-    // it. False, doing nothing, while that load is still under way: ask again later. True once
-    // started, or when nothing was loaded ahead (the first control then starts the engine).
-    static bool startEngine();
+    // it.
+    static EngineStart startEngine();
 
     // Starts loading address; the load goes on after the call returns.
     void Navigate(const QString& address);

@@ -1,7 +1,8 @@
 // The heavy parts start loading in the background once the main window shows which one comes
 // next: a film name in the input box loads the browser engine (and starts it once the typing
-// pauses), a run that found addresses the player; an address, typed or whole, loads nothing by itself. Neither makes a window, and the
-// search then runs as before.
+// pauses, with the search window hidden and its page process), a run that found addresses the
+// player; an address, typed or whole, loads nothing by itself. No window shows before the click,
+// and the search then runs as before.
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include "platform/picture_box.h"
 #include "platform/preloader.h"
 #include "platform/text_box.h"
+#include "platform/web_browser.h"
 #include "site/loopback_site.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
@@ -66,6 +68,7 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
 
     // Loaded while the user types a film name; started, a stall of its own, only once the
     // typing pauses.
+    site.clearRequests();
     const QString name = QStringLiteral("大片");
     QElapsedTimer typing;
     typing.start();
@@ -76,13 +79,22 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     }
     EXPECT_TRUE(engineMapped());
     EXPECT_TRUE(waitUntil(engineRunning, 30000));
-    EXPECT_FALSE(form.hasForm2());
+    // The search window is made with it, hidden, its page process started on a blank page: no
+    // window shows, and no request leaves before the search.
+    ASSERT_TRUE(waitUntil([&] { return form.hasForm2() && pageProcesses() == 1; }, 30000));
+    EXPECT_FALSE(form.form2().isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.form2().WebBrowser1->LocationURL().startsWith(QStringLiteral("about:")));
+    EXPECT_EQ(site.requests(), QStringList());
 
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
-    ASSERT_TRUE(form.hasForm2());
+    // The search then runs in that window and that process.
     LoadLog loads(form.form2().WebBrowser1);
+    QTest::mouseClick(form.Picture1, Qt::LeftButton);
     EXPECT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
     EXPECT_TRUE(form.form2().isVisible());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.form2().windowTitle(), form.Text1->Text() + Form2::kCaptionSuffix);
+    EXPECT_EQ(pageProcesses(), 1);
 }
 
 } // namespace

@@ -13,6 +13,8 @@ class WebBrowser;
 bool engineMapped();
 // Whether the engine has started in this process: its own threads run.
 bool engineRunning();
+// How many page processes the engine runs for this process.
+int pageProcesses();
 
 // The addresses of the loads a browser control finished, oldest first.
 class LoadLog final : public QObject {

@@ -162,10 +162,22 @@ void Form1::preloadForInput() {
 }
 
 // The engine's start stalls this thread for a moment, which the user's pause hides; the search
-// would stall for it anyway. A search already made has started it.
+// would stall for it anyway. A search already made has started it. The search window is made
+// now too, hidden, its page process started on the blank page a closed window goes back to: the
+// first search then starts from where every later one does.
 void Form1::startBrowserEngine() {
-    if (!mForm2 && !WebBrowser::startEngine())
+    if (mForm2)
+        return;
+    switch (WebBrowser::startEngine()) {
+    case WebBrowser::EngineStart::Loading:
         mTypingPause->start();
+        break;
+    case WebBrowser::EngineStart::Started:
+        form2().WebBrowser1->Navigate(Form2::kBlankAddress);
+        break;
+    case WebBrowser::EngineStart::NotLoadedAhead:
+        break;
+    }
 }
 
 // Addresses found can be played: the player starts loading in the background now. Not earlier,
