@@ -38,8 +38,9 @@ double timedSearch(Form1& form, const QString& text) {
 
 // Runs first: nothing in the process has browsed yet. The film name goes into the input box
 // first, which starts loading the engine in the background while the user would still type and
-// starts the engine once the typing pauses; the counters give how long that took, the UI
-// thread's longest stall meanwhile (the engine's start) and the memory it took.
+// starts the engine, with the search window's page process, once the typing pauses; the counters
+// give how long that took, the UI thread's longest stall meanwhile (the engine's start) and the
+// memory it took.
 void BM_FirstSearch(benchmark::State& state) {
     Form1 form(SiteConfig::loopback(site().authority()));
     form.show();
@@ -55,8 +56,15 @@ void BM_FirstSearch(benchmark::State& state) {
     QElapsedTimer typing;
     typing.start();
     form.Text1->setText(QStringLiteral("first"));
-    waitUntil([] { return engineRunning() && !Preloader::busy(); }, 30000);
+    waitUntil(
+        [&] {
+            return engineRunning() && !Preloader::busy() && form.hasForm2() &&
+                   pageProcesses() == 1;
+        },
+        30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
+    // The pointer's way from the input box to the button.
+    QTest::qWait(300);
     state.counters["preload_stall_ms"] = stalls.longestMs();
     state.counters["preload_MiB"] = procStatusKiB("VmRSS:") / 1024.0 - residentBefore;
     double first = 0;

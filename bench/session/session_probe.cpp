@@ -82,12 +82,19 @@ int main(int argc, char** argv) {
     report("play", played ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     form.formb().orlobutton1_Click(); // closed: back to the main window, playback stopped
 
-    // A film name typed: the browser loads in the background, and starts once the typing pauses.
+    // A film name typed: the browser loads in the background, and starts once the typing pauses,
+    // with the search window's page process.
     stalls.reset();
     clock.restart();
     form.Text1->setText(QStringLiteral("片名"));
-    const bool started = waitUntil([] { return engineRunning() && !Preloader::busy(); }, 30000);
+    const bool started = waitUntil(
+        [&] {
+            return engineRunning() && !Preloader::busy() && form.hasForm2() &&
+                   pageProcesses() == 1;
+        },
+        30000);
     report("browser", started ? clock.nsecsElapsed() / 1e6 : -1, stalls);
+    pump(300); // the pointer's way from the input box to the button
 
     // The first search.
     stalls.reset();
