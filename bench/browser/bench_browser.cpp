@@ -12,7 +12,6 @@
 
 #include "browser_test_support.h"
 #include "platform/picture_box.h"
-#include "platform/preloader.h"
 #include "platform/text_box.h"
 #include "bench_site.h"
 #include "site/loopback_site.h"
@@ -56,12 +55,7 @@ void BM_FirstSearch(benchmark::State& state) {
     QElapsedTimer typing;
     typing.start();
     form.Text1->setText(QStringLiteral("first"));
-    waitUntil(
-        [&] {
-            return engineRunning() && !Preloader::busy() && form.hasForm2() &&
-                   pageProcesses() == 1;
-        },
-        30000);
+    waitUntil(startedAhead, 30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
     // The pointer's way from the input box to the button.
     QTest::qWait(300);

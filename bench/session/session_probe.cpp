@@ -87,12 +87,7 @@ int main(int argc, char** argv) {
     stalls.reset();
     clock.restart();
     form.Text1->setText(QStringLiteral("片名"));
-    const bool started = waitUntil(
-        [&] {
-            return engineRunning() && !Preloader::busy() && form.hasForm2() &&
-                   pageProcesses() == 1;
-        },
-        30000);
+    const bool started = waitUntil(startedAhead, 30000);
     report("browser", started ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     pump(300); // the pointer's way from the input box to the button
 

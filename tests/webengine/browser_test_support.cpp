@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/preloader.h"
 #include "platform/web_browser.h"
 
 bool engineRunning() {
@@ -50,6 +51,10 @@ int pageProcesses() {
             ++pages;
     }
     return pages;
+}
+
+bool startedAhead() {
+    return engineRunning() && !Preloader::busy() && pageProcesses() == 1;
 }
 
 bool engineMapped() {

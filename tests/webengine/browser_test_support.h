@@ -15,6 +15,9 @@ bool engineMapped();
 bool engineRunning();
 // How many page processes the engine runs for this process.
 int pageProcesses();
+// Whether what a typing pause starts ahead of the first search is all there: the engine running,
+// no background load left, one page process.
+bool startedAhead();
 
 // The addresses of the loads a browser control finished, oldest first.
 class LoadLog final : public QObject {
