@@ -40,6 +40,11 @@ void setHeightTwips(QWidget* widget, double twips) {
         widget->resize(widget->width(), toPixels(twips));
 }
 
+void setSizeTwips(QWidget* widget, double width, double height) {
+    widget->resize(width >= 0 ? toPixels(width) : widget->width(),
+                   height >= 0 ? toPixels(height) : widget->height());
+}
+
 int vbButton(Qt::MouseButton button) {
     return vbButtons(button);
 }

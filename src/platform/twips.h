@@ -33,6 +33,8 @@ void setLeftTwips(QWidget* widget, double twips);
 void setTopTwips(QWidget* widget, double twips);
 void setWidthTwips(QWidget* widget, double twips);
 void setHeightTwips(QWidget* widget, double twips);
+// Both in one step, each side as its setter above takes it.
+void setSizeTwips(QWidget* widget, double width, double height);
 
 // The bits of the Button and Shift arguments of mouse and key events.
 constexpr int vbLeftButton = 1;

@@ -93,6 +93,10 @@ void WebBrowser::setHeight(int twips) {
     setHeightTwips(this, twips);
 }
 
+void WebBrowser::setSize(int widthTwips, int heightTwips) {
+    setSizeTwips(this, widthTwips, heightTwips);
+}
+
 QObject* WebBrowser::Object() const {
     return mControl ? mControl->object() : nullptr;
 }

@@ -43,6 +43,8 @@ public:
     void setWidth(int twips);
     int Height() const;
     void setHeight(int twips);
+    // Width and height at once: the engine lays out and draws its page once, not once per side.
+    void setSize(int widthTwips, int heightTwips);
     // The engine's own object, the answer to another control's NewWindow2; null without an
     // engine.
     QObject* Object() const;

@@ -54,6 +54,19 @@ QVariant evaluate(WebBrowser* browser, const QString& script) {
     return waitUntil([&] { return done; }, 10000) ? result : QVariant();
 }
 
+// Counts the resize events a widget gets while it lives.
+class ResizeCount final : public QObject {
+public:
+    explicit ResizeCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
 class WebBrowserTest : public SiteSuite {
 protected:
     void SetUp() override {
@@ -101,6 +114,19 @@ TEST_F(WebBrowserTest, SizesInTwips) {
     browser->setWidth(-15);
     browser->setHeight(-1);
     EXPECT_EQ(browser->size(), QSize(200, 100));
+
+    // Both sides at once, in one resize, each side as its own setter takes it.
+    struct Case {
+        int width, height;
+        QSize size;
+    };
+    for (const Case c : {Case{4500, 3000, {300, 200}}, Case{-15, 1500, {300, 100}},
+                         Case{1500, -1, {100, 100}}, Case{-1, -1, {100, 100}}}) {
+        ResizeCount resizes(browser);
+        browser->setSize(c.width, c.height);
+        EXPECT_EQ(browser->size(), c.size) << c.width << ' ' << c.height;
+        EXPECT_LE(resizes.count, 1);
+    }
 }
 
 TEST_F(WebBrowserTest, SilentKeepsScriptDialogsToItselfAndAnswersThemAsCancelled) {

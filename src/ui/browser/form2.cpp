@@ -67,8 +67,7 @@ void Form2::Form_Resize() {
     const int height = static_cast<int>(toTwips(frameGeometry().height()));
     setWidthTwips(Label1, width);
     setWidthTwips(Picture1, width - 100);
-    WebBrowser1->setWidth(width - 100);
-    WebBrowser1->setHeight(height - 20);
+    WebBrowser1->setSize(width - 100, height - 20);
 }
 
 void Form2::Form_Unload() {
