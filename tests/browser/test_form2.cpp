@@ -122,6 +122,8 @@ TEST_F(Form2Test, FilmNameSearchShowsTheResultsUnderTheSearchCaption) {
     EXPECT_TRUE(browser().WebBrowser1->Silent());
     EXPECT_TRUE(browser().Timer1->Enabled());
     EXPECT_EQ(browser().Timer1->Interval(), 1);
+    // Nothing was playing, so no player window was made for the search.
+    EXPECT_FALSE(form->hasFormb());
     // TAMSEL_SCREENSHOT_DIR=docs keeps a picture of the window for the README.
     const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {

@@ -23,7 +23,9 @@
 #include "ui/player/formb.h"
 
 void Form1::runResolution() {
-    formb().stopPlayback();
+    // A player never made plays nothing; a search need not make one.
+    if (mFormb)
+        mFormb->stopPlayback();
 
     const QString input = Text1->Text();
     if (input.isEmpty() || input == kHint) {
