@@ -55,7 +55,8 @@ void BM_FirstSearch(benchmark::State& state) {
     QElapsedTimer typing;
     typing.start();
     form.Text1->setText(QStringLiteral("first"));
-    waitUntil(startedAhead, 30000);
+    waitUntil(
+        [&] { return form.hasForm2() && startedAhead(form.form2().WebBrowser1); }, 30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
     // The pointer's way from the input box to the button.
     QTest::qWait(300);

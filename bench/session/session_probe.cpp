@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     stalls.reset();
     clock.restart();
     form.Text1->setText(QStringLiteral("片名"));
-    const bool started = waitUntil(startedAhead, 30000);
+    const bool started = waitUntil(
+        [&] { return form.hasForm2() && startedAhead(form.form2().WebBrowser1); }, 30000);
     report("browser", started ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     pump(300); // the pointer's way from the input box to the button
 

@@ -93,6 +93,11 @@ void WebBrowser::setHeight(int twips) {
     setHeightTwips(this, twips);
 }
 
+void WebBrowser::startPageProcess() {
+    if (mControl)
+        mControl->startPageProcess();
+}
+
 void WebBrowser::setSize(int widthTwips, int heightTwips) {
     setSizeTwips(this, widthTwips, heightTwips);
 }

@@ -43,6 +43,9 @@ public:
     void setWidth(int twips);
     int Height() const;
     void setHeight(int twips);
+    // Starts the process that will show the pages, ahead of the first one; address and title
+    // stay as they are.
+    void startPageProcess();
     // Width and height at once: the engine lays out and draws its page once, not once per side.
     void setSize(int widthTwips, int heightTwips);
     // The engine's own object, the answer to another control's NewWindow2; null without an

@@ -79,12 +79,15 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     }
     EXPECT_TRUE(engineMapped());
     EXPECT_TRUE(waitUntil(engineRunning, 30000));
-    // The search window is made with it, hidden, its page process started on a blank page: no
-    // window shows, and no request leaves before the search.
-    ASSERT_TRUE(waitUntil([&] { return form.hasForm2() && pageProcesses() == 1; }, 30000));
+    // The search window is made with it, hidden, its page process started with nothing loaded:
+    // no window shows, and no request leaves before the search.
+    ASSERT_TRUE(waitUntil(
+        [&] { return form.hasForm2() && startedAhead(form.form2().WebBrowser1); }, 30000));
+    const qint64 process = pageProcess(form.form2().WebBrowser1);
     EXPECT_FALSE(form.form2().isVisible());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.form2().WebBrowser1->LocationURL().startsWith(QStringLiteral("about:")));
+    EXPECT_EQ(form.form2().WebBrowser1->LocationURL(), QString());
+    EXPECT_EQ(form.form2().WebBrowser1->LocationName(), QString());
     EXPECT_EQ(site.requests(), QStringList());
 
     // The search then runs in that window and that process.
@@ -94,7 +97,7 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     EXPECT_TRUE(form.form2().isVisible());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.form2().windowTitle(), form.Text1->Text() + Form2::kCaptionSuffix);
-    EXPECT_EQ(pageProcesses(), 1);
+    EXPECT_EQ(pageProcess(form.form2().WebBrowser1), process);
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #include "browser_test_support.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -21,40 +19,13 @@ bool engineRunning() {
     return false;
 }
 
-// The engine's helpers are children of this process (its zygotes); a page process is one that a
-// zygote forked, so it descends from this process through two helpers.
-int pageProcesses() {
-    struct Process {
-        qint64 parent = 0;
-        bool helper = false;
-    };
-    QHash<qint64, Process> processes;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
-        QFile command(proc.filePath(entry + QStringLiteral("/cmdline")));
-        if (!number || !stat.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state parent ...": the name may hold anything but the last ')'.
-        const QByteArray fields = stat.readAll();
-        const QList<QByteArray> rest = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
-        processes.insert(pid, {rest.value(1).toLongLong(),
-                               command.readAll().contains("QtWebEngineProcess")});
-    }
-    const qint64 self = QCoreApplication::applicationPid();
-    int pages = 0;
-    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
-        const Process zygote = processes.value(it->parent);
-        if (it->helper && zygote.helper && zygote.parent == self)
-            ++pages;
-    }
-    return pages;
+qint64 pageProcess(const WebBrowser* browser) {
+    const QObject* page = browser->Object();
+    return page ? page->property("renderProcessPid").toLongLong() : 0;
 }
 
-bool startedAhead() {
-    return engineRunning() && !Preloader::busy() && pageProcesses() == 1;
+bool startedAhead(const WebBrowser* browser) {
+    return engineRunning() && !Preloader::busy() && pageProcess(browser) > 0;
 }
 
 bool engineMapped() {

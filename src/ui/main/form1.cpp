@@ -163,8 +163,8 @@ void Form1::preloadForInput() {
 
 // The engine's start stalls this thread for a moment, which the user's pause hides; the search
 // would stall for it anyway. A search already made has started it. The search window is made
-// now too, hidden, its page process started on the blank page a closed window goes back to: the
-// first search then starts from where every later one does.
+// now too, hidden, with its page process started: the first search then finds the process
+// running, as every later one does.
 void Form1::startBrowserEngine() {
     if (mForm2)
         return;
@@ -173,7 +173,7 @@ void Form1::startBrowserEngine() {
         mTypingPause->start();
         break;
     case WebBrowser::EngineStart::Started:
-        form2().WebBrowser1->Navigate(Form2::kBlankAddress);
+        form2().WebBrowser1->startPageProcess();
         break;
     case WebBrowser::EngineStart::NotLoadedAhead:
         break;
