@@ -46,12 +46,9 @@ class BrowserPlugin {
 public:
     virtual ~BrowserPlugin() = default;
     // A new control as a child of parent, or nullptr when the engine cannot start here.
-    // events must outlive the control.
+    // events must outlive the control. The first control made starts the engine.
     virtual std::unique_ptr<BrowserControl> createBrowser(QWidget* parent,
                                                           BrowserEvents* events) = 0;
-    // Starts the engine without a control, so that the first control made finds it running.
-    // Nothing happens where it cannot start, or once it runs.
-    virtual void startEngine() = 0;
 };
 
 #define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/4"

@@ -37,16 +37,10 @@ void WebBrowser::preload() {
         gPreloading = OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
 }
 
-WebBrowser::EngineStart WebBrowser::startEngine() {
-    // Nothing loaded ahead: loading it here would stall far longer than the start alone.
+WebBrowser::Preload WebBrowser::preloaded() {
     if (!gPreloading.value_or(false))
-        return EngineStart::NotLoadedAhead;
-    if (!pluginReady(kPluginName))
-        return EngineStart::Loading;
-    if (!plugin())
-        return EngineStart::NotLoadedAhead;
-    plugin()->startEngine();
-    return EngineStart::Started;
+        return Preload::NotAsked;
+    return pluginReady(kPluginName) ? Preload::Loaded : Preload::Loading;
 }
 
 // The real control reports to this object while it lives, so it goes first.

@@ -19,15 +19,13 @@ public:
     // Starts loading the engine in the background, so that the first control made finds it
     // ready; returns at once. Only the first call does anything.
     static void preload();
-    // How startEngine() went.
-    enum class EngineStart {
-        Loading,        // the preload still loads the engine: nothing done, ask again later
-        Started,        // running: controls made now find it so
-        NotLoadedAhead, // nothing done: the first control made loads and starts the engine
+    // How far preload() has brought the engine.
+    enum class Preload {
+        NotAsked, // nothing loaded ahead: the first control made loads the engine on this thread
+        Loading,  // still loading in the background: ask again later
+        Loaded,   // a control made now only starts the engine, a stall of its own
     };
-    // Starts the engine itself on this thread (a stall of its own) once the preload has loaded
-    // it.
-    static EngineStart startEngine();
+    static Preload preloaded();
 
     // Starts loading address; the load goes on after the call returns.
     void Navigate(const QString& address);

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QQuickWindow>
-#include <QWebEngineProfile>
 
 #include "platform/webengine/webengine_browser.h"
 
@@ -68,11 +67,4 @@ std::unique_ptr<BrowserControl> WebEnginePlugin::createBrowser(QWidget* parent,
     if (!canStart())
         return nullptr;
     return std::make_unique<WebEngineBrowser>(parent, events);
-}
-
-// The engine's own start (its browser process, threads and services) comes with the first
-// profile, the one every page of the controls uses.
-void WebEnginePlugin::startEngine() {
-    if (canStart())
-        QWebEngineProfile::defaultProfile();
 }

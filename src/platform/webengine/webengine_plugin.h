@@ -15,5 +15,4 @@ public:
     explicit WebEnginePlugin(QObject* parent = nullptr);
 
     std::unique_ptr<BrowserControl> createBrowser(QWidget* parent, BrowserEvents* events) override;
-    void startEngine() override;
 };

@@ -161,21 +161,22 @@ void Form1::preloadForInput() {
     }
 }
 
-// The engine's start stalls this thread for a moment, which the user's pause hides; the search
-// would stall for it anyway. A search already made has started it. The search window is made
-// now too, hidden, with its page process started: the first search then finds the process
-// running, as every later one does.
+// The search window is made now, hidden, which starts the engine, and its page process is
+// started: the first search then finds both running, as every later one does. The engine's start
+// stalls this thread for a moment, which the user's pause hides; the search would stall for it
+// anyway. Nothing loaded ahead is left to the search: loading it here would stall far longer. A
+// search already made has made the window.
 void Form1::startBrowserEngine() {
     if (mForm2)
         return;
-    switch (WebBrowser::startEngine()) {
-    case WebBrowser::EngineStart::Loading:
+    switch (WebBrowser::preloaded()) {
+    case WebBrowser::Preload::Loading:
         mTypingPause->start();
         break;
-    case WebBrowser::EngineStart::Started:
+    case WebBrowser::Preload::Loaded:
         form2().WebBrowser1->startPageProcess();
         break;
-    case WebBrowser::EngineStart::NotLoadedAhead:
+    case WebBrowser::Preload::NotAsked:
         break;
     }
 }
