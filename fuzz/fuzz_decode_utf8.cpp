@@ -1,6 +1,8 @@
-// DecodeUtf8 on any bytes: an error exactly for the empty array, else exactly Qt's own decoding.
+// DecodeUtf8 on any bytes: an error exactly for the empty array, else exactly Qt's own decoding;
+// the same bytes fed in pieces (their sizes taken from the bytes) decode to the same text.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 
 #include <QStringDecoder>
 
@@ -19,5 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString expected = general.decode(bytes);
     // Whatever the bytes, the text is the general decoder's, a byte-order mark kept.
     FUZZ_CHECK(*text == expected);
+
+    Utf8Decoder decoder;
+    for (qsizetype end = 0, i = 0; end < bytes.size(); ++i) {
+        end = std::min(bytes.size(), end + 1 + static_cast<uchar>(bytes[i % bytes.size()]) % 24);
+        decoder.feed(bytes.first(end));
+        FUZZ_CHECK(expected.startsWith(decoder.text()));
+    }
+    FUZZ_CHECK(decoder.finish(bytes) == expected);
     return 0;
 }

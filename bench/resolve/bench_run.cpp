@@ -51,10 +51,10 @@ bool runOnce(Form1& form, int id) {
 }
 
 // Each iteration times a whole run and, untimed, the two bare fetches of the same page, one
-// after the other, so that both see the same machine; x_fetches is the ratio of their means.
-// One run and one fetch pair go first, untimed: the first request of a page costs the site more.
-void BM_WholeRun(benchmark::State& state) {
-    const int id = static_cast<int>(state.range(0));
+// after the other, so that both see the same machine; x_fetches is the ratio of their means, and
+// extra_ms what the run adds to them. One run and one fetch pair go first, untimed: the first
+// request of a page costs the site more.
+void timeRuns(benchmark::State& state, int id) {
     Form1 form(SiteConfig::loopback(site().authority()));
     Fetcher fetcher;
     if (!runOnce(form, id) || !fetchBoth(fetcher, id)) {
@@ -80,7 +80,20 @@ void BM_WholeRun(benchmark::State& state) {
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["fetches_ms"] = fetches / n * 1e3;
+    state.counters["extra_ms"] = (runs - fetches) / n * 1e3;
     state.counters["x_fetches"] = runs / fetches;
+}
+
+void BM_WholeRun(benchmark::State& state) {
+    timeRuns(state, static_cast<int>(state.range(0)));
+}
+
+// The same on a line of 20 MB/s (160 Mbit/s), where a page takes time to arrive: what the run
+// adds to the fetches is then mostly what is left to do after the page's last byte.
+void BM_WholeRunOnALine(benchmark::State& state) {
+    site().setLineRate(20'000'000);
+    timeRuns(state, static_cast<int>(state.range(0)));
+    site().setLineRate(0);
 }
 
 void BM_BareFetches(benchmark::State& state) {
@@ -96,5 +109,6 @@ void BM_BareFetches(benchmark::State& state) {
 // 3000: 2,000 episodes (about 1 MB); 3001: 20,000 episodes.
 BENCHMARK(BM_BareFetches)->Arg(3000)->Arg(3001)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRun)->Arg(3000)->Arg(3001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunOnALine)->Arg(3000)->Arg(3001)->Unit(benchmark::kMillisecond);
 
 } // namespace

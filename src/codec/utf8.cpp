@@ -1,6 +1,8 @@
 #include "codec/utf8.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -76,7 +78,13 @@ char16_t* decodeRest(char16_t* out, const uchar* p, const uchar* end) {
     return reinterpret_cast<char16_t*>(rest);
 }
 
-char16_t* decodePlain(char16_t* out, const uchar* p, const uchar* end) {
+// Where the quick steps stopped: the next unit to write and the first byte they left.
+struct Progress {
+    char16_t* out;
+    const uchar* p;
+};
+
+Progress decodePlain(char16_t* out, const uchar* p, const uchar* end) {
     while (p < end) {
         if (end - p >= 8) {
             quint64 eight;
@@ -92,14 +100,14 @@ char16_t* decodePlain(char16_t* out, const uchar* p, const uchar* end) {
         if (!decodeOne(p, end, out))
             break;
     }
-    return decodeRest(out, p, end);
+    return {out, p};
 }
 
 #if defined(__x86_64__)
 // Sixteen bytes at a time: sixteen ASCII bytes, or five three-byte sequences (a run of Chinese)
 // whose units are all ones the plain step would take too. Each store writes sixteen units,
 // which fit: out never runs ahead of p, and sixteen bytes are left.
-[[gnu::target("ssse3")]] char16_t* decodeWide(char16_t* out, const uchar* p, const uchar* end) {
+[[gnu::target("ssse3")]] Progress decodeWide(char16_t* out, const uchar* p, const uchar* end) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i highPairs =
         _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1);
@@ -148,17 +156,14 @@ char16_t* decodePlain(char16_t* out, const uchar* p, const uchar* end) {
         if (!decodeOne(p, end, out))
             break;
     }
-    return decodeRest(out, p, end);
+    return {out, p};
 }
 #endif
 
-// Decodes bytes to out, which has room for one unit a byte, and returns the end. Runs of ASCII
-// and of well-formed two- and three-byte sequences (what a Chinese page is made of) are decoded
-// here, several times as fast as the general decoder; from the first byte of anything else on,
-// the general decoder takes the rest.
-char16_t* decodeInto(char16_t* out, QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-    const uchar* const end = p + bytes.size();
+// Decodes bytes to out, which has room for one unit a byte, up to the first byte of anything
+// but runs of ASCII and of well-formed two- and three-byte sequences (what a Chinese page is made
+// of). Those are decoded here, several times as fast as the general decoder.
+Progress decodeQuick(char16_t* out, const uchar* p, const uchar* end) {
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("ssse3");
     if (wide)
@@ -169,14 +174,49 @@ char16_t* decodeInto(char16_t* out, QByteArrayView bytes) {
 
 } // namespace
 
-std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
+void Utf8Decoder::makeRoom(const QByteArray& bytes) {
+    // One unit a byte is the most the text can take; a body reserved for its announced length
+    // gets its room at once.
+    const qsizetype room = mUnits + (bytes.size() - mBytes);
+    if (mText.size() >= room)
+        return;
+    // Reserved exactly: a resize alone would round a large page up past the heap's ceiling,
+    // and the text would come from fresh pages of the system each time.
+    const qsizetype size = std::max({room, mUnits + (bytes.capacity() - mBytes), 2 * mText.size()});
+    mText.reserve(size);
+    mText.resize(size);
+}
+
+void Utf8Decoder::feed(const QByteArray& bytes) {
+    if (mGeneral || bytes.size() <= mBytes)
+        return;
+    makeRoom(bytes);
+    auto* const start = reinterpret_cast<char16_t*>(mText.data());
+    const auto* const first = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = first + bytes.size();
+    const Progress at = decodeQuick(start + mUnits, first + mBytes, end);
+    mUnits = at.out - start;
+    mBytes = at.p - first;
+    // The quick steps judge a sequence by its first three bytes at most: with that many in, a
+    // stop is for good, and the general decoder takes the rest at the end; with fewer, the
+    // sequence may only be cut off.
+    mGeneral = end - at.p >= 3;
+}
+
+std::optional<QString> Utf8Decoder::finish(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return std::nullopt;
-    // One allocation of exactly one unit a byte, the most the text can take.
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
-    text.truncate(decodeInto(start, bytes) - start);
-    return text;
+    feed(bytes);
+    makeRoom(bytes);
+    auto* const start = reinterpret_cast<char16_t*>(mText.data());
+    const auto* const first = reinterpret_cast<const uchar*>(bytes.constData());
+    char16_t* const out = decodeRest(start + mUnits, first + mBytes, first + bytes.size());
+    mText.truncate(out - start);
+    return std::exchange(mText, QString());
+}
+
+std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
+    return Utf8Decoder().finish(bytes);
 }
 
 QString UrlEncode(const QString& text) {

@@ -68,6 +68,8 @@ void Fetch::onReadyRead() {
     takeAvailable();
     if (mBody.size() > mLimits.maxBody)
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
+    else
+        emit received(mBody);
 }
 
 void Fetch::takeAvailable() {

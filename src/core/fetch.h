@@ -26,6 +26,8 @@ public:
 signals:
     // The server has begun to answer: its headers are in (more than once after a redirect).
     void responding();
+    // More of the body is in: body is all of it so far, valid only during the call.
+    void received(const QByteArray& body);
     void finished(const FetchResult& result);
 
 private:

@@ -10,6 +10,7 @@
 #include "core/logging.h"
 #include "core/resolver.h"
 #include "resolve/extraction.h"
+#include "resolve/page_scrape.h"
 #include "resolve/play_api.h"
 #include "resolve/text.h"
 
@@ -53,6 +54,9 @@ void ResolutionRun::start() {
     mResult.pageAddress =
         pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
+    mPageText.emplace();
+    mEpisodes.emplace(mAddress);
+    connect(mFetch, &Fetch::received, this, &ResolutionRun::onPageBytes);
     connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
     // The play query needs only the address and the clock, not the page: it goes out as soon
     // as the site starts to answer the page, and its answer waits until the page's steps are
@@ -65,19 +69,41 @@ void ResolutionRun::start() {
         mResolver.keyFor(*t);
 }
 
+// The page is decoded and its episodes are split off while it arrives, so that the wait for its
+// last bytes leaves little to do. What the steps see is still the whole page's: the buffer keeps
+// the text before its first NUL, and nothing after one is scanned.
+void ResolutionRun::onPageBytes(const QByteArray& body) {
+    mPageText->feed(body);
+    if (mNul >= 0)
+        return;
+    const QStringView text = mPageText->text();
+    mNul = text.indexOf(QChar(u'\0'), mNulFrom);
+    mNulFrom = text.size();
+    mEpisodes->feed(mNul < 0 ? text : text.first(mNul));
+}
+
 void ResolutionRun::onPage(const FetchResult& page) {
     mFetch = nullptr;
+    std::optional<QString> text;
     if (!page.ok())
         mResult.pageError = page.error;
-    else if (const std::optional<QString> text = DecodeUtf8(*page.body)) {
-        mBuffer = upToNul(*text);
+    else
+        text = mPageText->finish(*page.body);
+    if (text) {
+        if (mNul < 0)
+            mNul = text->indexOf(QChar(u'\0'), mNulFrom);
+        if (mNul >= 0)
+            text->truncate(mNul);
+        mBuffer = std::move(*text);
         mResult.pageText = mBuffer;
         emit pageFetched(mBuffer);
         if (mAborted)
             return;
+        mResult.episodes = mEpisodes->finish(mBuffer);
+    } else {
+        // No page: the steps cut from what the buffer still holds.
+        mResult.episodes = scrapeEpisodes(mBuffer, mAddress);
     }
-
-    mResult.episodes = scrapeEpisodes(mBuffer, mAddress);
     emit episodesFound(mResult.episodes);
     if (mAborted)
         return;

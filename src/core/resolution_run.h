@@ -19,10 +19,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include "codec/utf8.h"
 #include "core/fetch_limits.h"
 #include "core/fetch_result.h"
 #include "core/run_result.h"
 #include "core/run_start.h"
+#include "resolve/page_scrape.h"
 
 class Fetch;
 class Resolver;
@@ -57,6 +59,7 @@ signals:
     void finished(const RunResult& result);
 
 private:
+    void onPageBytes(const QByteArray& body);
     void onPage(const FetchResult& page);
     void queryPlayApi();
     void onAnswer(const FetchResult& answer);
@@ -69,6 +72,11 @@ private:
     QString mAddress;       // the input box's text after normalising: what the steps cut from
     QString mBuffer;        // the text the fetches leave, as the window's fetch buffer holds it
     QPointer<Fetch> mFetch; // the page
+    // The page's text and its episode lists, taken while its body arrives.
+    std::optional<Utf8Decoder> mPageText;
+    std::optional<EpisodeScan> mEpisodes;
+    qsizetype mNul = -1;                // the first NUL in the page's text, once seen
+    qsizetype mNulFrom = 0;             // no NUL before this
     QPointer<Fetch> mAnswerFetch;       // the play query, which runs alongside the page
     std::optional<FetchResult> mAnswer; // an answer that came before the page's steps were done
     bool mQueried = false;

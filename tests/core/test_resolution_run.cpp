@@ -149,6 +149,28 @@ TEST_F(CoreRun, ThePlayQueryGoesOutWhileThePageIsStillComingIn) {
     EXPECT_EQ(site.apiRequests().size(), 1);
 }
 
+// A page read while it arrives, in many pieces, gives what the page read at once gives: its
+// text up to the first NUL, its title and its episode lists (none, when a NUL cuts the list).
+TEST_F(CoreRun, APageThatArrivesInPiecesIsReadAsTheWholePage) {
+    const struct {
+        const char* id;
+        qsizetype episodes;
+    } pages[] = {{"3000", 2000}, {"4014", 0}, {"2002", 3}};
+    for (const auto& [id, episodes] : pages) {
+        const RunResult whole = resolve(page(QLatin1String(id)));
+        EXPECT_EQ(whole.episodes.urls.size(), episodes) << id;
+        site.setLineRate(8'000'000); // the long series comes in over about 130 ms
+        const RunResult pieces = resolve(page(QLatin1String(id)));
+        site.setLineRate(0);
+        ASSERT_TRUE(whole.pageText) << id;
+        EXPECT_EQ(pieces.pageText, whole.pageText) << id;
+        EXPECT_EQ(pieces.title, whole.title) << id;
+        EXPECT_EQ(pieces.episodes.urls, whole.episodes.urls) << id;
+        EXPECT_EQ(pieces.episodes.titles, whole.episodes.titles) << id;
+        EXPECT_EQ(pieces.episodes.selected, whole.episodes.selected) << id;
+    }
+}
+
 TEST_F(CoreRun, SeveralRunsAtOnceOnOneResolver) {
     const QStringList ids{QStringLiteral("1001"), QStringLiteral("2002"), QStringLiteral("1002"),
                           QStringLiteral("2003")};

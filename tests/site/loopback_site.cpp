@@ -56,6 +56,10 @@ void LoopbackSite::setDelayMs(int ms) {
     mServer->setDelayMs(ms);
 }
 
+void LoopbackSite::setLineRate(qint64 bytesPerSecond) {
+    mServer->setLineRate(bytesPerSecond);
+}
+
 QStringList LoopbackSite::requests() const {
     return mServer->requests();
 }

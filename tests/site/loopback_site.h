@@ -22,6 +22,7 @@
 // |            | the page itself, then <id>*100000+k for k = 2..n              |                 |
 // | 4001       | invalid UTF-8 bytes before and after the episode section      | like 1001       |
 // | 4002       | NUL inside the title; records 4002 and 1001 joined by ",\0"   | like 1001       |
+// | 4014       | records 4014 and 1001 joined by ",\0" (a NUL inside the list)   | like 1001       |
 // | 4003       | no <title> element and no episode markers (records remain)    | like 1001       |
 // | 4004       | end marker before start marker; "</title>" before <title>     | like 1001       |
 // | 4005       | 80 MiB: the page, then filler, generated while sending        | like 1001       |
@@ -105,6 +106,9 @@ public:
     // Holds every answer ms milliseconds after its request arrived (a network round trip);
     // 0, the default, answers at once. Applies to requests that arrive afterwards.
     void setDelayMs(int ms);
+    // Sends every body no faster than a line of this rate would (0, the default: as fast as
+    // the socket takes it). Applies to requests that arrive afterwards.
+    void setLineRate(qint64 bytesPerSecond);
     // The request targets (path and query as received) in arrival order; thread-safe.
     QStringList requests() const;
     // The play-API requests among them.

@@ -27,10 +27,15 @@ int main(int argc, char** argv) {
         QStringLiteral("delay-ms"),
         QStringLiteral("Hold every answer this many milliseconds, like a network round trip."),
         QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption rateOption(
+        QStringLiteral("line-rate"),
+        QStringLiteral("Send every body no faster than this many bytes a second (0: no limit)."),
+        QStringLiteral("BYTES"), QStringLiteral("0"));
     parser.addOption(portOption);
     parser.addOption(clipsOption);
     parser.addOption(logOption);
     parser.addOption(delayOption);
+    parser.addOption(rateOption);
     parser.process(app);
 
     bool ok = false;
@@ -44,8 +49,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamsel-site: invalid delay\n");
         return 2;
     }
+    const qint64 rate = parser.value(rateOption).toLongLong(&ok);
+    if (!ok || rate < 0) {
+        std::fprintf(stderr, "tamsel-site: invalid line rate\n");
+        return 2;
+    }
     LoopbackSite site;
     site.setDelayMs(delayMs);
+    site.setLineRate(rate);
     if (parser.isSet(clipsOption))
         site.setClipDirectory(parser.value(clipsOption));
     if (!site.start(static_cast<quint16>(port))) {

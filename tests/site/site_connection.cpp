@@ -9,6 +9,7 @@
 namespace {
 constexpr qsizetype kMaxHead = 64 * 1024;
 constexpr qint64 kChunk = 256 * 1024;
+constexpr qint64 kLinePiece = 16 * 1024;
 constexpr qint64 kWindow = 1024 * 1024; // queued bytes above which writing waits for the socket
 
 QByteArray reasonPhrase(int status) {
@@ -51,9 +52,13 @@ std::optional<SiteRequest> parseHead(const QByteArray& head) {
 } // namespace
 
 SiteConnection::SiteConnection(QTcpSocket* socket, Responder responder, int delayMs,
-                               QObject* parent)
-    : QObject(parent), mSocket(socket), mResponder(std::move(responder)), mDelayMs(delayMs) {
+                               qint64 bytesPerSecond, QObject* parent)
+    : QObject(parent), mSocket(socket), mResponder(std::move(responder)), mDelayMs(delayMs),
+      mBytesPerSecond(bytesPerSecond) {
     mSocket->setParent(this);
+    mPace.setSingleShot(true);
+    mPace.setTimerType(Qt::PreciseTimer);
+    connect(&mPace, &QTimer::timeout, this, &SiteConnection::writeMore);
     mDrip.setInterval(1000);
     connect(&mDrip, &QTimer::timeout, this, &SiteConnection::dripOne);
     connect(mSocket, &QTcpSocket::readyRead, this, &SiteConnection::readHead);
@@ -87,6 +92,7 @@ void SiteConnection::readHead() {
 
 void SiteConnection::respond(const SiteResponse& response) {
     mResponse = response;
+    mLine.start();
     if (mResponse.delivery == SiteResponse::Delivery::Silent)
         return;
     if (mResponse.delivery == SiteResponse::Delivery::Raw) {
@@ -120,7 +126,20 @@ void SiteConnection::writeMore() {
     if (mFinishing || mResponse.delivery == SiteResponse::Delivery::Drip)
         return;
     while (mSent < mEnd && mSocket->bytesToWrite() < kWindow) {
-        const QByteArray part = mResponse.read(mSent, qMin(kChunk, mEnd - mSent));
+        qint64 size = qMin(kChunk, mEnd - mSent);
+        if (mBytesPerSecond > 0) {
+            // A line of limited rate: never more out than the time since the body began allows,
+            // in pieces of a few packets, as a line delivers them.
+            const qint64 allowed = mLine.nsecsElapsed() * mBytesPerSecond / 1'000'000'000 - mSent;
+            const qint64 piece = qMin(kLinePiece, mEnd - mSent);
+            if (allowed < piece) {
+                if (!mPace.isActive())
+                    mPace.start(int(qMax<qint64>(1, (piece - allowed) * 1000 / mBytesPerSecond)));
+                return;
+            }
+            size = qMin(size, allowed);
+        }
+        const QByteArray part = mResponse.read(mSent, size);
         if (part.isEmpty()) { // the source ran dry (a clip file shrank): no way to keep the promise
             mFinishing = true;
             mSocket->abort();

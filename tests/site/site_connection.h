@@ -3,6 +3,7 @@
 // for the answer and delivers it as the answer says (in full, silently, dripping, reset or raw).
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -17,8 +18,10 @@ public:
     using Responder = std::function<SiteResponse(const SiteRequest&)>;
 
     // Takes over the socket; the connection deletes itself once the socket is closed. The
-    // answer goes out delayMs after the request head is complete.
-    SiteConnection(QTcpSocket* socket, Responder responder, int delayMs, QObject* parent);
+    // answer goes out delayMs after the request head is complete, and its body no faster than
+    // bytesPerSecond (0: as fast as the socket takes it).
+    SiteConnection(QTcpSocket* socket, Responder responder, int delayMs, qint64 bytesPerSecond,
+                   QObject* parent);
 
 signals:
     // The client closed the connection before the whole answer was out.
@@ -35,6 +38,9 @@ private:
     QTcpSocket* mSocket;
     Responder mResponder;
     int mDelayMs;
+    qint64 mBytesPerSecond;
+    QElapsedTimer mLine; // since the body began, on a line of limited rate
+    QTimer mPace;        // the line's next piece
     QByteArray mHead;
     QByteArray mTarget; // of the request being answered
     bool mResponded = false;

@@ -113,7 +113,7 @@ QList<Episode> episodesOf(qint64 id) {
             list.append({id * 100000 + k, u"长篇剧集第%1集"_s.arg(k)});
         return list;
     }
-    if (id == 4002)
+    if (id == 4002 || id == 4014)
         return {{id, filmTitle(id)}, {1001, filmTitle(1001)}};
     return {{id, filmTitle(id)}};
 }
@@ -326,7 +326,8 @@ QByteArray SiteContent::buildPage(qint64 id) const {
     const QString note = longSeries
                              ? u"剧情简介："_s + u"这一集讲述了一个平凡而漫长的故事。"_s.repeated(7)
                              : QString();
-    const QByteArray separator = id == 4002 ? QByteArray(",\0", 2) : QByteArrayLiteral(",");
+    const QByteArray separator =
+        id == 4002 || id == 4014 ? QByteArray(",\0", 2) : QByteArrayLiteral(",");
     QByteArrayList records;
     const QList<Episode> episodes = episodesOf(id);
     records.reserve(episodes.size());

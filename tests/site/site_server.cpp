@@ -60,16 +60,23 @@ void SiteServer::setDelayMs(int ms) {
     mDelayMs = qMax(0, ms);
 }
 
+void SiteServer::setLineRate(qint64 bytesPerSecond) {
+    QMutexLocker lock(&mMutex);
+    mBytesPerSecond = qMax<qint64>(0, bytesPerSecond);
+}
+
 void SiteServer::acceptPending() {
     int delayMs = 0;
+    qint64 bytesPerSecond = 0;
     {
         QMutexLocker lock(&mMutex);
         delayMs = mDelayMs;
+        bytesPerSecond = mBytesPerSecond;
     }
     while (QTcpSocket* socket = mListener->nextPendingConnection()) {
         auto* connection = new SiteConnection(
             socket, [this](const SiteRequest& request) { return respond(request); }, delayMs,
-            mListener.get());
+            bytesPerSecond, mListener.get());
         connect(connection, &SiteConnection::abandoned, this, [this](const QByteArray& target) {
             QMutexLocker lock(&mMutex);
             mAbandoned.append(QString::fromUtf8(target));

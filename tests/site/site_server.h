@@ -30,6 +30,7 @@ public:
     QStringList abandoned() const;
     void setClipDirectory(const QString& dir);
     void setDelayMs(int ms);
+    void setLineRate(qint64 bytesPerSecond);
 
 private:
     void acceptPending();
@@ -38,9 +39,10 @@ private:
     std::unique_ptr<QTcpServer> mListener; // parent of every open connection
     std::unique_ptr<SiteContent> mContent;
     quint16 mPort = 0;
-    mutable QMutex mMutex; // guards the four fields below
+    mutable QMutex mMutex; // guards the five fields below
     QStringList mRequests;
     QStringList mAbandoned;
     QString mClipDirectory;
     int mDelayMs = 0;
+    qint64 mBytesPerSecond = 0;
 };

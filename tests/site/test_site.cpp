@@ -186,6 +186,21 @@ TEST_F(SiteTest, ADelayHoldsEveryAnswerAtLeastThatLong) {
     EXPECT_EQ(get(url(u"/ptv/vplay/1001.html"_s)).status, 200);
 }
 
+TEST_F(SiteTest, ALineRateStretchesABodyToItsTimeOnThatLine) {
+    // Again a lower bound: a 1 MB page on a 20 MB/s line takes 50 ms at least, and comes whole.
+    constexpr qint64 kRate = 20'000'000;
+    mSite.setLineRate(kRate);
+    QElapsedTimer clock;
+    clock.start();
+    const Reply reply = get(url(u"/ptv/vplay/3000.html"_s));
+    const qint64 elapsed = clock.elapsed();
+    mSite.setLineRate(0);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_GT(reply.body.size(), 1'000'000);
+    EXPECT_GE(elapsed, reply.body.size() * 1000 / kRate);
+    EXPECT_EQ(reply.body, get(url(u"/ptv/vplay/3000.html"_s)).body);
+}
+
 TEST_F(SiteTest, PlayApiChecksTheKeyAndLaysOutEveryQualityForTheClientsCuts) {
     const qint32 key = siteKey(siteTimeValue(QDateTime::currentDateTime()));
     const QString query = u"/mms/out/video/play?id=1001&platid=1&splatid=101&format=1&nextvid=1001"
