@@ -69,7 +69,7 @@ void Fetch::onReadyRead() {
     if (mBody.size() > mLimits.maxBody)
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
     else
-        emit received(mBody);
+        emit received();
 }
 
 void Fetch::takeAvailable() {

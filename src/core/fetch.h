@@ -22,12 +22,14 @@ public:
     // Closes the connection and ends the fetch without a finished() signal.
     void abort();
     QString url() const { return mResult.url; }
+    // The body as far as it is in; each time longer, until finished() takes it.
+    const QByteArray& bodySoFar() const { return mBody; }
 
 signals:
     // The server has begun to answer: its headers are in (more than once after a redirect).
     void responding();
-    // More of the body is in: body is all of it so far, valid only during the call.
-    void received(const QByteArray& body);
+    // More of the body is in: bodySoFar() has it.
+    void received();
     void finished(const FetchResult& result);
 
 private:

@@ -56,7 +56,12 @@ void ResolutionRun::start() {
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
     mPageText.emplace();
     mEpisodes.emplace(mAddress);
-    connect(mFetch, &Fetch::received, this, &ResolutionRun::onPageBytes);
+    connect(mFetch, &Fetch::received, this, [this] {
+        // Read once the events already waiting are done: among them may be the start of the
+        // play query's request, which must not wait for this work.
+        if (!std::exchange(mReadQueued, true))
+            QMetaObject::invokeMethod(this, &ResolutionRun::readPage, Qt::QueuedConnection);
+    });
     connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
     // The play query needs only the address and the clock, not the page: it goes out as soon
     // as the site starts to answer the page, and its answer waits until the page's steps are
@@ -72,8 +77,11 @@ void ResolutionRun::start() {
 // The page is decoded and its episodes are split off while it arrives, so that the wait for its
 // last bytes leaves little to do. What the steps see is still the whole page's: the buffer keeps
 // the text before its first NUL, and nothing after one is scanned.
-void ResolutionRun::onPageBytes(const QByteArray& body) {
-    mPageText->feed(body);
+void ResolutionRun::readPage() {
+    mReadQueued = false;
+    if (!mFetch)
+        return; // the page is in, and read whole
+    mPageText->feed(mFetch->bodySoFar());
     if (mNul >= 0)
         return;
     const QStringView text = mPageText->text();

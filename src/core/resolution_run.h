@@ -59,7 +59,7 @@ signals:
     void finished(const RunResult& result);
 
 private:
-    void onPageBytes(const QByteArray& body);
+    void readPage();
     void onPage(const FetchResult& page);
     void queryPlayApi();
     void onAnswer(const FetchResult& answer);
@@ -77,6 +77,7 @@ private:
     std::optional<EpisodeScan> mEpisodes;
     qsizetype mNul = -1;                // the first NUL in the page's text, once seen
     qsizetype mNulFrom = 0;             // no NUL before this
+    bool mReadQueued = false;           // a read of the page so far is on its way
     QPointer<Fetch> mAnswerFetch;       // the play query, which runs alongside the page
     std::optional<FetchResult> mAnswer; // an answer that came before the page's steps were done
     bool mQueried = false;
