@@ -34,7 +34,10 @@ Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     WindowLayout::apply(this, QStringLiteral("form2"));
-    new WindowPlacer(this, [this] { return mMain.frameGeometry(); });
+    // The main window sizes this window for a search before it shows it, so that the page is
+    // laid out and drawn once; it still opens where the window of its first size would.
+    new WindowPlacer(
+        this, [this] { return mMain.frameGeometry(); }, WindowPlacer::Centring::AtFirstSize);
 
     connect(orlobutton2, &orlobutton::Click, this, &Form2::orlobutton2_Click);
     // The watch looks each time the browser's address changes instead of every millisecond:

@@ -9,8 +9,10 @@
 
 #include "ui/frame/system_frame.h"
 
-WindowPlacer::WindowPlacer(QWidget* window, Area opensOn)
+WindowPlacer::WindowPlacer(QWidget* window, Area opensOn, Centring centring)
     : QObject(window), mWindow(window), mOpensOn(std::move(opensOn)) {
+    if (centring == Centring::AtFirstSize)
+        mFirstSize = window->size();
     window->installEventFilter(this);
 }
 
@@ -52,8 +54,12 @@ void WindowPlacer::place(bool centre) {
     const QRect inner = mWindow->geometry();
     QRect outer = mWindow->frameGeometry();
     const bool canPlace = SystemFrame::canPlaceWindows();
-    if (centre && canPlace)
-        outer = centred(outer.size(), mOpensOn());
+    if (centre && canPlace) {
+        // Centred as the window of its first size, frame included, would be; at its own size
+        // from there.
+        const QSize at = mFirstSize ? *mFirstSize + (outer.size() - inner.size()) : outer.size();
+        outer.moveTopLeft(centred(at, mOpensOn()).topLeft());
+    }
     // Where the window system places windows itself, only the size is ours to keep in bounds.
     const QRect target = canPlace
                              ? fitted(outer, available)

@@ -4,6 +4,7 @@
 // or resized it is kept inside its screen's available area, and shrunk only when it does not fit
 // there, so a window that fits keeps exactly the size and place it was given.
 #include <functional>
+#include <optional>
 
 #include <QObject>
 #include <QRect>
@@ -16,8 +17,11 @@ class WindowPlacer final : public QObject {
 public:
     // The area the window opens centred on, asked at its first showing.
     using Area = std::function<QRect()>;
+    // How the first showing centres the window: at the size it is shown with, or at the size it
+    // had when the placer was made, for a window that is sized anew before it first shows.
+    enum class Centring { AtShownSize, AtFirstSize };
     // Watches `window`, as its child.
-    WindowPlacer(QWidget* window, Area opensOn);
+    WindowPlacer(QWidget* window, Area opensOn, Centring centring = Centring::AtShownSize);
 
     // The window's outer rectangle `frame` inside `available`: moved in where it sticks out, and
     // shrunk only where it is larger.
@@ -33,6 +37,7 @@ private:
 
     QWidget* mWindow;
     Area mOpensOn;
+    std::optional<QSize> mFirstSize; // the inner size to centre at, with AtFirstSize
     bool mShown = false;
     bool mPlacing = false;
 };

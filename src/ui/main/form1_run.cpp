@@ -159,6 +159,9 @@ void Form1::Timer1_Timer() {
 
 void Form1::filmNameSearch() {
     Form2& browser = form2();
+    // Sized before it shows: the engine lays the page out and draws it once, at the size the
+    // window opens with, instead of once at its first size and once more at this one.
+    browser.resize(toPixels(23670), toPixels(12480));
     browser.show();
     hide();
     browser.WebBrowser1->Navigate(searchAddress(mConfig.searchHost, Text1->Text()));
@@ -167,7 +170,6 @@ void Form1::filmNameSearch() {
     Label4->setText(QString());
     hideQualityRow();
     clearSlotsAndActions();
-    browser.resize(toPixels(23670), toPixels(12480));
 }
 
 void Form1::requestRun(const std::optional<QString>& address,
