@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
@@ -38,6 +39,10 @@ Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     // laid out and drawn once; it still opens where the window of its first size would.
     new WindowPlacer(
         this, [this] { return mMain.frameGeometry(); }, WindowPlacer::Centring::AtFirstSize);
+    // The banner's font is one the main window does not use: its face is loaded and the hint
+    // shaped now, while the window is made (at a pause in typing, ahead of the first search),
+    // rather than when the search first paints the window.
+    QFontMetrics(Label1->font()).horizontalAdvance(Label1->text());
 
     connect(orlobutton2, &orlobutton::Click, this, &Form2::orlobutton2_Click);
     // The watch looks each time the browser's address changes instead of every millisecond:
