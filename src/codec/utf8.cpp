@@ -174,15 +174,14 @@ Progress decodeQuick(char16_t* out, const uchar* p, const uchar* end) {
 
 } // namespace
 
-void Utf8Decoder::makeRoom(const QByteArray& bytes) {
-    // One unit a byte is the most the text can take; a body reserved for its announced length
-    // gets its room at once.
+void Utf8Decoder::makeRoom(const QByteArray& bytes, qsizetype expected) {
+    // One unit a byte is the most the text can take.
     const qsizetype room = mUnits + (bytes.size() - mBytes);
     if (mText.size() >= room)
         return;
     // Reserved exactly: a resize alone would round a large page up past the heap's ceiling,
     // and the text would come from fresh pages of the system each time.
-    const qsizetype size = std::max({room, mUnits + (bytes.capacity() - mBytes), 2 * mText.size()});
+    const qsizetype size = std::max({room, mUnits + (expected - mBytes), 2 * mText.size()});
     mText.reserve(size);
     mText.resize(size);
 }
@@ -190,7 +189,8 @@ void Utf8Decoder::makeRoom(const QByteArray& bytes) {
 void Utf8Decoder::feed(const QByteArray& bytes) {
     if (mGeneral || bytes.size() <= mBytes)
         return;
-    makeRoom(bytes);
+    // A body reserved for its announced length gets room for all of it at once.
+    makeRoom(bytes, bytes.capacity());
     auto* const start = reinterpret_cast<char16_t*>(mText.data());
     const auto* const first = reinterpret_cast<const uchar*>(bytes.constData());
     const uchar* const end = first + bytes.size();
@@ -207,7 +207,7 @@ std::optional<QString> Utf8Decoder::finish(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return std::nullopt;
     feed(bytes);
-    makeRoom(bytes);
+    makeRoom(bytes, bytes.size());
     auto* const start = reinterpret_cast<char16_t*>(mText.data());
     const auto* const first = reinterpret_cast<const uchar*>(bytes.constData());
     char16_t* const out = decodeRest(start + mUnits, first + mBytes, first + bytes.size());

@@ -22,7 +22,8 @@ public:
     std::optional<QString> finish(const QByteArray& bytes);
 
 private:
-    void makeRoom(const QByteArray& bytes);
+    // Room for the text of bytes, and for that of `expected` bytes in all when it grows.
+    void makeRoom(const QByteArray& bytes, qsizetype expected);
 
     QString mText;         // decoded units, then room for more
     qsizetype mUnits = 0;  // units decoded

@@ -61,7 +61,8 @@ void EpisodeScan::feed(QStringView text) {
         return;
     if (mFrom < 0)
         mFrom = mSplitFrom = mStart;
-    // A record is the section's until an end marker may begin before its separator ends.
+    // A record is certain to be the section's once its separator ends where no end marker can
+    // begin any more.
     takeRecords(text, mEnd >= 0 ? mEnd : mEndFrom);
 }
 
