@@ -209,6 +209,11 @@ TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {
     ASSERT_TRUE(dialog->cancelButton->isEnabled());
     // The progress advances while the fetches go on.
     ASSERT_TRUE(waitUntil([&] { return dialog->progressBar->value() >= 3; }));
+    // From here the site holds each new answer for a minute: once a request has come since, the
+    // cancel is sure to find a fetch waiting, however slowly a busy machine runs this test.
+    const qsizetype before = site->requests().size();
+    site->setDelayMs(60000);
+    ASSERT_TRUE(waitUntil([&] { return site->requests().size() > before; }));
     QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_FALSE(dialog->resolver().isRunning());
     // The fetches in flight are closed: the site sees their connections go unanswered.
