@@ -130,7 +130,7 @@ void SiteConnection::writeMore() {
         if (mBytesPerSecond > 0) {
             // A line of limited rate: never more out than the time since the body began allows,
             // in pieces of a few packets, as a line delivers them.
-            const qint64 allowed = mLine.nsecsElapsed() * mBytesPerSecond / 1'000'000'000 - mSent;
+            const qint64 allowed = mLine.nsecsElapsed() / 1000 * mBytesPerSecond / 1'000'000 - mSent;
             const qint64 piece = qMin(kLinePiece, mEnd - mSent);
             if (allowed < piece) {
                 if (!mPace.isActive())
