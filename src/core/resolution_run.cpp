@@ -54,7 +54,6 @@ void ResolutionRun::start() {
     mResult.pageAddress =
         pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
-    mPageText.emplace();
     mEpisodes.emplace(mAddress);
     connect(mFetch, &Fetch::received, this, [this] {
         // Read once the events already waiting are done: among them may be the start of the
@@ -81,10 +80,10 @@ void ResolutionRun::readPage() {
     mReadQueued = false;
     if (!mFetch)
         return; // the page is in, and read whole
-    mPageText->feed(mFetch->bodySoFar());
+    mPageText.feed(mFetch->bodySoFar());
     if (mNul >= 0)
         return;
-    const QStringView text = mPageText->text();
+    const QStringView text = mPageText.text();
     mNul = text.indexOf(QChar(u'\0'), mNulFrom);
     mNulFrom = text.size();
     mEpisodes->feed(mNul < 0 ? text : text.first(mNul));
@@ -96,7 +95,7 @@ void ResolutionRun::onPage(const FetchResult& page) {
     if (!page.ok())
         mResult.pageError = page.error;
     else
-        text = mPageText->finish(*page.body);
+        text = mPageText.finish(*page.body);
     if (text) {
         if (mNul < 0)
             mNul = text->indexOf(QChar(u'\0'), mNulFrom);

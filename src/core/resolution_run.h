@@ -73,7 +73,7 @@ private:
     QString mBuffer;        // the text the fetches leave, as the window's fetch buffer holds it
     QPointer<Fetch> mFetch; // the page
     // The page's text and its episode lists, taken while its body arrives.
-    std::optional<Utf8Decoder> mPageText;
+    Utf8Decoder mPageText;
     std::optional<EpisodeScan> mEpisodes;
     qsizetype mNul = -1;                // the first NUL in the page's text, once seen
     qsizetype mNulFrom = 0;             // no NUL before this

@@ -31,13 +31,11 @@ void setTopTwips(QWidget* widget, double twips) {
 }
 
 void setWidthTwips(QWidget* widget, double twips) {
-    if (twips >= 0)
-        widget->resize(toPixels(twips), widget->height());
+    setSizeTwips(widget, twips, -1);
 }
 
 void setHeightTwips(QWidget* widget, double twips) {
-    if (twips >= 0)
-        widget->resize(widget->width(), toPixels(twips));
+    setSizeTwips(widget, -1, twips);
 }
 
 void setSizeTwips(QWidget* widget, double width, double height) {

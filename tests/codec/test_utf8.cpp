@@ -94,11 +94,8 @@ TEST(Utf8Decoder, ABodyFedInPiecesDecodesAsAWhole) {
         splits.push_back(bytewise);
         for (const auto& ends : splits) {
             Utf8Decoder decoder;
-            QByteArray sofar;
-            sofar.reserve(ends.size() == 2 ? ends[0] : 1); // room grows as it would in a fetch
             for (qsizetype end : ends) {
-                sofar = body.first(end);
-                decoder.feed(sofar);
+                decoder.feed(body.first(end));
                 EXPECT_TRUE(whole.startsWith(decoder.text()))
                     << ::testing::PrintToString(body) << " at " << end;
             }
