@@ -17,6 +17,7 @@
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
 #include "ui/browser/form2.h"
+#include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
 
 namespace {
@@ -98,6 +99,11 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.form2().windowTitle(), form.Text1->Text() + Form2::kCaptionSuffix);
     EXPECT_EQ(pageProcess(form.form2().WebBrowser1), process);
+    // Readied for its first showing at the pause, it still opens as a search without one opens
+    // it: at the search size, centred on the main window as a window of its first size would be.
+    EXPECT_EQ(form.form2().size(), QSize(1578, 832));
+    EXPECT_EQ(form.form2().pos(),
+              WindowPlacer::centred({1424, 798}, form.frameGeometry()).topLeft());
 }
 
 } // namespace

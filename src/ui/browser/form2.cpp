@@ -1,6 +1,8 @@
 #include "form2.h"
 
+#include <QBackingStore>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 
@@ -182,6 +184,22 @@ void Form2::resizeEvent(QResizeEvent* event) {
 void Form2::closeEvent(QCloseEvent* event) {
     Form_Unload();
     QWidget::closeEvent(event);
+}
+
+void Form2::prepareFirstShowing(const QSize& size) {
+    if (isVisible())
+        return;
+    resize(size);
+    winId(); // the native window, and with it the buffer's owner
+    QBackingStore* const store = backingStore();
+    if (!store)
+        return;
+    // Drawn once: the showing repaints every pixel of the window.
+    store->resize(size);
+    store->beginPaint(QRect(QPoint(), size));
+    if (store->paintDevice()->devType() == QInternal::Image)
+        static_cast<QImage*>(store->paintDevice())->fill(0);
+    store->endPaint();
 }
 
 void Form2::releasePopup(const Form2* popup) {

@@ -31,6 +31,10 @@ public:
 
     // The windows this one made for pages' new-window requests and that are still open.
     std::vector<Form2*> popups() const;
+    // Sizes the hidden window for its first showing and has its drawing buffer made at that
+    // size, so that the showing finds the buffer ready instead of making it and faulting in
+    // its memory then.
+    void prepareFirstShowing(const QSize& size);
 
     WebBrowser* WebBrowser1;
     PictureBox* Picture1;

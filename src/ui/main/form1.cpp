@@ -12,6 +12,7 @@
 #include "codec/base64.h"
 #include "codec/de_unicode.h"
 #include "core/fetcher.h"
+#include "core/heap.h"
 #include "core/resolver.h"
 #include "core/script_control.h"
 #include "platform/label.h"
@@ -161,6 +162,13 @@ void Form1::preloadForInput() {
     }
 }
 
+// What the search window's page is drawn into when the window first shows at its search size:
+// two images of that size, the engine's frame and the window's own picture of it.
+std::size_t Form1::searchImageBytes() const {
+    const QSize size = searchWindowSize() * devicePixelRatioF();
+    return 2 * std::size_t(size.width()) * std::size_t(size.height()) * 4;
+}
+
 // The search window is made now, hidden, which starts the engine, and its page process is
 // started: the first search then finds both running, as every later one does. The engine's start
 // stalls this thread for a moment, which the user's pause hides; the search would stall for it
@@ -175,6 +183,10 @@ void Form1::startBrowserEngine() {
         break;
     case WebBrowser::Preload::Loaded:
         form2().WebBrowser1->startPageProcess();
+        form2().prepareFirstShowing(searchWindowSize());
+        // The images the first search draws the page into get their memory now, while the user
+        // still types, instead of a page fault at a time while the search waits.
+        touchHeapAhead(searchImageBytes());
         break;
     case WebBrowser::Preload::NotAsked:
         break;

@@ -157,11 +157,15 @@ void Form1::Timer1_Timer() {
     Timer1->setEnabled(false);
 }
 
+QSize Form1::searchWindowSize() {
+    return {toPixels(23670), toPixels(12480)};
+}
+
 void Form1::filmNameSearch() {
     Form2& browser = form2();
     // Sized before it shows: the engine lays the page out and draws it once, at the size the
     // window opens with, instead of once at its first size and once more at this one.
-    browser.resize(toPixels(23670), toPixels(12480));
+    browser.resize(searchWindowSize());
     browser.show();
     hide();
     browser.WebBrowser1->Navigate(searchAddress(mConfig.searchHost, Text1->Text()));
