@@ -17,28 +17,36 @@ void keepFreedMemoryForReuse() {
 #endif
 }
 
-void touchHeapAhead(std::size_t bytes) {
+// Touched in one turn: a few milliseconds of page faults.
+constexpr std::size_t kTurn = 2 * 1024 * 1024;
+
+HeapWarmup::HeapWarmup(std::size_t blockBytes, int blocks) : mBlockBytes(blockBytes) {
 #if defined(__GLIBC__)
-    // In blocks the heap serves itself (larger ones come straight from the system and go back
-    // to it when freed), all held at once so that they are different memory. Written page by page
-    // through a volatile pointer, so that no store is left out; freed, the blocks stay with the
-    // heap (see above) with their pages in place.
-    constexpr std::size_t kBlock = 16 * 1024 * 1024;
-    std::vector<char*> blocks;
-    for (std::size_t left = bytes; left > 0;) {
-        const std::size_t size = std::min(left, kBlock);
-        char* const block = static_cast<char*>(std::malloc(size));
-        if (!block)
-            break;
-        blocks.push_back(block);
-        volatile char* const pages = block;
-        for (std::size_t at = 0; at < size; at += 4096)
-            pages[at] = 0;
-        left -= size;
-    }
-    for (char* block : blocks)
-        std::free(block);
+    // All made at once, one after the other: freed together, they leave room for one block of
+    // the size at least wherever they lie.
+    for (int i = 0; i < blocks && blockBytes > 0; ++i)
+        if (char* const block = static_cast<char*>(std::malloc(blockBytes)))
+            mBlocks.push_back(block);
 #else
-    (void)bytes;
+    (void)blocks;
 #endif
+}
+
+HeapWarmup::~HeapWarmup() {
+    for (char* block : mBlocks)
+        std::free(block);
+}
+
+bool HeapWarmup::touchNext() {
+    // Written page by page through a volatile pointer, so that no store is left out.
+    for (std::size_t done = 0; done < kTurn && mBlock < mBlocks.size(); done += 4096) {
+        volatile char* const pages = mBlocks[mBlock];
+        pages[mAt] = 0;
+        mAt += 4096;
+        if (mAt >= mBlockBytes) {
+            mAt = 0;
+            ++mBlock;
+        }
+    }
+    return mBlock < mBlocks.size();
 }

@@ -162,11 +162,20 @@ void Form1::preloadForInput() {
     }
 }
 
-// What the search window's page is drawn into when the window first shows at its search size:
-// two images of that size, the engine's frame and the window's own picture of it.
+namespace {
+
+void warmUpHeap(QObject* context, std::shared_ptr<HeapWarmup> warmup) {
+    if (warmup->touchNext())
+        QTimer::singleShot(0, context, [context, warmup] { warmUpHeap(context, warmup); });
+}
+
+} // namespace
+
+// The size of each image the search window's page is drawn into when the window first shows at
+// its search size: the engine's frame and the window's own picture of it.
 std::size_t Form1::searchImageBytes() const {
     const QSize size = searchWindowSize() * devicePixelRatioF();
-    return 2 * std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    return std::size_t(size.width()) * std::size_t(size.height()) * 4;
 }
 
 // The search window is made now, hidden, which starts the engine, and its page process is
@@ -183,10 +192,14 @@ void Form1::startBrowserEngine() {
         break;
     case WebBrowser::Preload::Loaded:
         form2().WebBrowser1->startPageProcess();
-        form2().prepareFirstShowing(searchWindowSize());
-        // The images the first search draws the page into get their memory now, while the user
-        // still types, instead of a page fault at a time while the search waits.
-        touchHeapAhead(searchImageBytes());
+        // What the first search draws into gets its memory now, while the user still types,
+        // instead of a page fault at a time while the search waits: the window's buffer, then
+        // the images of its page. Each step takes an event loop turn of its own, and typing goes
+        // on between them.
+        QTimer::singleShot(0, this, [this] {
+            form2().prepareFirstShowing(searchWindowSize());
+            warmUpHeap(this, std::make_shared<HeapWarmup>(searchImageBytes(), 2));
+        });
         break;
     case WebBrowser::Preload::NotAsked:
         break;
