@@ -1,11 +1,14 @@
 #include "form2.h"
 
+#include <memory>
+
 #include <QBackingStore>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
 
+#include "core/heap.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
@@ -186,20 +189,34 @@ void Form2::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+namespace {
+
+// A few megabytes a turn, so that the window stays responsive meanwhile.
+void warmUpInTurns(QObject* context, std::shared_ptr<HeapWarmup> warmup) {
+    if (warmup->touchNext())
+        QTimer::singleShot(0, context, [context, warmup] { warmUpInTurns(context, warmup); });
+}
+
+} // namespace
+
 void Form2::prepareFirstShowing(const QSize& size) {
     if (isVisible())
         return;
     resize(size);
     winId(); // the native window, and with it the buffer's owner
-    QBackingStore* const store = backingStore();
-    if (!store)
-        return;
-    // Drawn once: the showing repaints every pixel of the window.
-    store->resize(size);
-    store->beginPaint(QRect(QPoint(), size));
-    if (store->paintDevice()->devType() == QInternal::Image)
-        static_cast<QImage*>(store->paintDevice())->fill(0);
-    store->endPaint();
+    if (QBackingStore* const store = backingStore()) {
+        // Drawn once: the showing repaints every pixel of the window.
+        store->resize(size);
+        store->beginPaint(QRect(QPoint(), size));
+        if (store->paintDevice()->devType() == QInternal::Image)
+            static_cast<QImage*>(store->paintDevice())->fill(0);
+        store->endPaint();
+    }
+    // The page is drawn into two images of the window's size: the engine's frame and the page
+    // widget's own picture of it.
+    const QSize pixels = size * devicePixelRatioF();
+    warmUpInTurns(this, std::make_shared<HeapWarmup>(
+                            std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4, 2));
 }
 
 void Form2::releasePopup(const Form2* popup) {

@@ -12,7 +12,6 @@
 #include "codec/base64.h"
 #include "codec/de_unicode.h"
 #include "core/fetcher.h"
-#include "core/heap.h"
 #include "core/resolver.h"
 #include "core/script_control.h"
 #include "platform/label.h"
@@ -162,22 +161,6 @@ void Form1::preloadForInput() {
     }
 }
 
-namespace {
-
-void warmUpHeap(QObject* context, std::shared_ptr<HeapWarmup> warmup) {
-    if (warmup->touchNext())
-        QTimer::singleShot(0, context, [context, warmup] { warmUpHeap(context, warmup); });
-}
-
-} // namespace
-
-// The size of each image the search window's page is drawn into when the window first shows at
-// its search size: the engine's frame and the window's own picture of it.
-std::size_t Form1::searchImageBytes() const {
-    const QSize size = searchWindowSize() * devicePixelRatioF();
-    return std::size_t(size.width()) * std::size_t(size.height()) * 4;
-}
-
 // The search window is made now, hidden, which starts the engine, and its page process is
 // started: the first search then finds both running, as every later one does. The engine's start
 // stalls this thread for a moment, which the user's pause hides; the search would stall for it
@@ -192,14 +175,8 @@ void Form1::startBrowserEngine() {
         break;
     case WebBrowser::Preload::Loaded:
         form2().WebBrowser1->startPageProcess();
-        // What the first search draws into gets its memory now, while the user still types,
-        // instead of a page fault at a time while the search waits: the window's buffer, then
-        // the images of its page. Each step takes an event loop turn of its own, and typing goes
-        // on between them.
-        QTimer::singleShot(0, this, [this] {
-            form2().prepareFirstShowing(searchWindowSize());
-            warmUpHeap(this, std::make_shared<HeapWarmup>(searchImageBytes(), 2));
-        });
+        // In a turn of its own: typing goes on in between.
+        QTimer::singleShot(0, this, [this] { form2().prepareFirstShowing(searchWindowSize()); });
         break;
     case WebBrowser::Preload::NotAsked:
         break;

@@ -153,7 +153,6 @@ private:
     void filmNameSearch();
     // The size a search gives the search window, in pixels.
     static QSize searchWindowSize();
-    std::size_t searchImageBytes() const;
     void resetForRun();
     void startRun();
     void showEpisodes(const EpisodeLists& lists);
