@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/preloader.h"
+#include "core/preloader.h"
 #include "platform/uuflv.h"
 #include "player_test_support.h"
 #include "site/loopback_site.h"

@@ -11,7 +11,7 @@
 #include "core/fetcher.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
-#include "platform/preloader.h"
+#include "core/preloader.h"
 #include "platform/text_box.h"
 #include "resolve/play_api.h"
 #include "bench_site.h"

@@ -17,7 +17,7 @@
 
 #include "browser_test_support.h"
 #include "core/site_config.h"
-#include "platform/preloader.h"
+#include "core/preloader.h"
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"

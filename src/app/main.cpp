@@ -8,7 +8,7 @@
 #include "app/build_config.h"
 #include "app/command_line_tool.h"
 #include "core/heap.h"
-#include "platform/plugins.h"
+#include "core/plugins.h"
 #include "ui/main/form1.h"
 
 int main(int argc, char** argv) {

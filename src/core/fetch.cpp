@@ -1,40 +1,22 @@
 #include "core/fetch.h"
 
-#include <QNetworkReply>
+#include <QUrl>
 
 #include "core/logging.h"
 
-Fetch::Fetch(const QString& url, QNetworkReply* reply, const FetchLimits& limits, QObject* parent)
-    : QObject(parent), mReply(reply), mLimits(limits) {
+Fetch::Fetch(const QString& url, HttpClient* client, const FetchLimits& limits, QObject* parent)
+    : QObject(parent), mLimits(limits) {
     mResult.url = url;
-    if (!mReply) {
-        // Reported from the event loop, like every other outcome.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                fail({FetchError::Kind::BadAddress, 0, {}});
-            },
-            Qt::QueuedConnection);
+    const QUrl target(url);
+    if (!target.isValid() || target.scheme().isEmpty() || target.host().isEmpty()) {
+        failSoon({FetchError::Kind::BadAddress, 0, {}});
         return;
     }
-    // Without a read buffer limit the network thread would pull a huge body into memory faster
-    // than the cap below can stop it.
-    mReply->setReadBufferSize(mLimits.readBuffer);
-    connect(mReply, &QNetworkReply::metaDataChanged, this, &Fetch::onMetaData);
-    connect(mReply, &QNetworkReply::readyRead, this, &Fetch::onReadyRead);
-    // A reply reports some errors (a body that does not decompress) and then never finishes:
-    // the error itself ends the fetch.
-    connect(mReply, &QNetworkReply::errorOccurred, this, [this](QNetworkReply::NetworkError code) {
-        const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 400)
-            fail({FetchError::Kind::HttpStatus, status, {}});
-        else if (code == QNetworkReply::TooManyRedirectsError ||
-                 code == QNetworkReply::InsecureRedirectError)
-            fail({FetchError::Kind::Redirects, status, mReply->errorString()});
-        else
-            fail({FetchError::Kind::Network, status, mReply->errorString()});
-    });
-    connect(mReply, &QNetworkReply::finished, this, &Fetch::onFinished);
+    if (!client) {
+        failSoon({FetchError::Kind::Network, 0, QStringLiteral("the network plugin is missing")});
+        return;
+    }
+    mRequest = client->get(target, {mLimits.maxRedirects, mLimits.readBuffer}, this);
     mLimit.setSingleShot(true);
     connect(&mLimit, &QTimer::timeout, this, [this] {
         fail({FetchError::Kind::Timeout, 0, QStringLiteral("%1 ms").arg(mLimits.timeoutMs)});
@@ -42,8 +24,12 @@ Fetch::Fetch(const QString& url, QNetworkReply* reply, const FetchLimits& limits
     mLimit.start(mLimits.timeoutMs);
 }
 
-Fetch::~Fetch() {
-    releaseReply();
+Fetch::~Fetch() = default;
+
+// Reported from the event loop, like every other outcome.
+void Fetch::failSoon(FetchError error) {
+    QMetaObject::invokeMethod(
+        this, [this, error] { fail(error); }, Qt::QueuedConnection);
 }
 
 void Fetch::abort() {
@@ -52,19 +38,19 @@ void Fetch::abort() {
     end();
 }
 
-void Fetch::onMetaData() {
+void Fetch::httpHeaders() {
     emit responding();
     if (mEnded)
         return;
     // One allocation for a body of announced size, as long as it is within the cap.
-    const qint64 length = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 length = mRequest->contentLength().value_or(0);
     if (length > mLimits.maxBody)
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("%1 bytes announced").arg(length)});
     else if (length > 0)
         mBody.reserve(length);
 }
 
-void Fetch::onReadyRead() {
+void Fetch::httpData() {
     takeAvailable();
     if (mBody.size() > mLimits.maxBody)
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
@@ -72,43 +58,54 @@ void Fetch::onReadyRead() {
         emit received();
 }
 
+// A reply reports some errors (a body that does not decompress) and then never finishes: the
+// error itself ends the fetch.
+void Fetch::httpFailed(bool redirects, const QString& text) {
+    const int status = mRequest->status();
+    if (status >= 400)
+        fail({FetchError::Kind::HttpStatus, status, {}});
+    else if (redirects)
+        fail({FetchError::Kind::Redirects, status, text});
+    else
+        fail({FetchError::Kind::Network, status, text});
+}
+
 void Fetch::takeAvailable() {
     // Read straight into the body, which was reserved for an announced length, rather than
     // into a chunk of its own that is then copied.
-    const qint64 available = mReply->bytesAvailable();
+    const qint64 available = mRequest->bytesAvailable();
     if (available <= 0)
         return;
     const qsizetype had = mBody.size();
     mBody.resize(had + available);
-    const qint64 got = mReply->read(mBody.data() + had, available);
+    const qint64 got = mRequest->read(mBody.data() + had, available);
     mBody.truncate(had + std::max<qint64>(got, 0));
 }
 
-void Fetch::onFinished() {
+void Fetch::httpDone() {
     if (mEnded)
         return;
-    if (mReply->error() != QNetworkReply::NoError)
-        return; // errorOccurred has ended the fetch already
+    if (mRequest->failed())
+        return; // its failure has ended the fetch already
     takeAvailable();
     if (mBody.size() > mLimits.maxBody) {
         fail({FetchError::Kind::TooLarge, 0, QStringLiteral("over %1 bytes").arg(mLimits.maxBody)});
         return;
     }
-    const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = mRequest->status();
     if (status >= 400) {
         fail({FetchError::Kind::HttpStatus, status, {}});
         return;
     }
     // A connection reset in the body can end the reply without an error; a body shorter than
     // announced is no complete body. (An encoded body's length is that of its coded form.)
-    const QVariant announced = mReply->header(QNetworkRequest::ContentLengthHeader);
-    const QByteArray encoding = mReply->rawHeader("Content-Encoding").trimmed().toLower();
-    if (announced.isValid() && (encoding.isEmpty() || encoding == "identity") &&
-        mBody.size() < announced.toLongLong()) {
+    const std::optional<qint64> announced = mRequest->contentLength();
+    const QByteArray encoding = mRequest->header("Content-Encoding").trimmed().toLower();
+    if (announced && (encoding.isEmpty() || encoding == "identity") && mBody.size() < *announced) {
         fail({FetchError::Kind::Network, status,
               QStringLiteral("the body ended after %1 of %2 bytes")
                   .arg(mBody.size())
-                  .arg(announced.toLongLong())});
+                  .arg(*announced)});
         return;
     }
     mResult.body = std::move(mBody);
@@ -128,18 +125,7 @@ void Fetch::fail(FetchError error) {
 void Fetch::end() {
     mEnded = true;
     mLimit.stop();
-    releaseReply();
+    // Ending the request closes the connection, so the server sees the fetch given up.
+    mRequest.reset();
     deleteLater();
-}
-
-void Fetch::releaseReply() {
-    if (!mReply)
-        return;
-    // Ending the request closes the connection, so the server sees the fetch given up. A reply
-    // that has reported an error already is ended by its deletion: an abort would report again.
-    mReply->disconnect(this);
-    if (mReply->error() == QNetworkReply::NoError)
-        mReply->abort();
-    mReply->deleteLater();
-    mReply = nullptr;
 }

@@ -1,22 +1,23 @@
 #pragma once
 // One HTTP GET in flight, made by Fetcher. It ends exactly once with finished(), unless it is
 // aborted first; either way it then deletes itself, so hold it in a QPointer.
+#include <memory>
+
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include "core/fetch_limits.h"
 #include "core/fetch_result.h"
+#include "core/net_plugin.h"
 
-class QNetworkReply;
-
-class Fetch final : public QObject {
+class Fetch final : public QObject, private HttpEvents {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Fetch)
 public:
-    // Takes over the reply (already started); an empty reply fails at once with BadAddress.
-    Fetch(const QString& url, QNetworkReply* reply, const FetchLimits& limits, QObject* parent);
+    // Starts the GET of url on client. An address that cannot be fetched fails with BadAddress,
+    // and one with no client to fetch it with as a network failure, from the event loop.
+    Fetch(const QString& url, HttpClient* client, const FetchLimits& limits, QObject* parent);
     ~Fetch() override;
 
     // Closes the connection and ends the fetch without a finished() signal.
@@ -33,15 +34,16 @@ signals:
     void finished(const FetchResult& result);
 
 private:
-    void onMetaData();
-    void onReadyRead();
+    void httpHeaders() override;
+    void httpData() override;
+    void httpFailed(bool redirects, const QString& text) override;
+    void httpDone() override;
+    void failSoon(FetchError error);
     void takeAvailable();
-    void onFinished();
     void fail(FetchError error);
     void end();
-    void releaseReply();
 
-    QPointer<QNetworkReply> mReply;
+    std::unique_ptr<HttpRequest> mRequest;
     FetchLimits mLimits;
     FetchResult mResult;
     QByteArray mBody;

@@ -1,13 +1,11 @@
 #include "core/fetcher.h"
 
 #include <algorithm>
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QUrl>
+#include <limits>
 
 #include "core/fetch.h"
 #include "core/logging.h"
+#include "core/net_plugin.h"
 
 namespace {
 // A port nothing listens on: a request to it comes back refused as soon as the manager's network
@@ -15,27 +13,20 @@ namespace {
 const QString kCanaryAddress = QStringLiteral("http://127.0.0.1:1/");
 } // namespace
 
-Fetcher::Fetcher(QObject* parent) : QObject(parent), mManager(makeManager()) {}
+Fetcher::Fetcher(QObject* parent) : QObject(parent) {}
 
 Fetcher::~Fetcher() = default;
 
-QNetworkAccessManager* Fetcher::makeManager() {
-    return new QNetworkAccessManager(this);
+HttpClient* Fetcher::manager() {
+    if (!mManager)
+        if (NetPlugin* plugin = netPlugin())
+            mManager = plugin->createClient();
+    return mManager.get();
 }
 
 Fetch* Fetcher::get(const QString& url, const FetchLimits& limits) {
-    const QUrl target(url);
-    QNetworkReply* reply = nullptr;
-    if (target.isValid() && !target.scheme().isEmpty() && !target.host().isEmpty()) {
-        QNetworkRequest request(target);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setMaximumRedirectsAllowed(limits.maxRedirects);
-        request.setTransferTimeout(0); // the fetch's own limit covers the whole transfer
-        reply = mManager->get(request);
-    }
-    auto* fetch = new Fetch(url, reply, limits, this);
-    QNetworkAccessManager* manager = mManager;
+    HttpClient* manager = this->manager();
+    auto* fetch = new Fetch(url, manager, limits, this);
     ++mLive[manager];
     connect(fetch, &Fetch::finished, this, [this, manager](const FetchResult& result) {
         if (!result.ok() && result.error.kind == FetchError::Kind::Timeout)
@@ -49,31 +40,35 @@ Fetch* Fetcher::get(const QString& url, const FetchLimits& limits) {
     return fetch;
 }
 
-void Fetcher::retire(QNetworkAccessManager* manager) {
-    if (manager != mManager)
+void Fetcher::retire(HttpClient* manager) {
+    if (!manager || manager != mManager.get())
         return; // given up already
     qCDebug(lcFetch) << "a fetch hit its time limit: later fetches use a fresh network manager";
-    mManager = makeManager();
-    mRetired.push_back({manager});
-    QNetworkRequest request{QUrl(kCanaryAddress)};
-    request.setTransferTimeout(0); // a timer would answer for a thread that is still stuck
-    QNetworkReply* canary = manager->get(request);
-    connect(canary, &QNetworkReply::finished, this, [this, manager, canary] {
-        canary->deleteLater();
-        const auto it = std::find_if(mRetired.begin(), mRetired.end(),
-                                     [manager](const Retired& r) { return r.manager == manager; });
+    mRetired.push_back({std::move(mManager)});
+    // No time limit: a timer would answer for a thread that is still stuck.
+    FetchLimits unlimited;
+    unlimited.timeoutMs = std::numeric_limits<int>::max();
+    auto* canary = new Fetch(kCanaryAddress, manager, unlimited, this);
+    connect(canary, &Fetch::finished, this, [this, manager] {
+        const auto it = std::find_if(mRetired.begin(), mRetired.end(), [manager](const Retired& r) {
+            return r.manager.get() == manager;
+        });
         if (it != mRetired.end())
             it->answered = true;
         maybeRelease(manager);
     });
 }
 
-void Fetcher::maybeRelease(QNetworkAccessManager* manager) {
-    const auto it = std::find_if(mRetired.begin(), mRetired.end(),
-                                 [manager](const Retired& r) { return r.manager == manager; });
+void Fetcher::maybeRelease(HttpClient* manager) {
+    const auto it = std::find_if(mRetired.begin(), mRetired.end(), [manager](const Retired& r) {
+        return r.manager.get() == manager;
+    });
     // Fetches still running on it keep it: deleting it would take their replies along.
     if (it == mRetired.end() || !it->answered || mLive.contains(manager))
         return;
+    // It goes once the event loop is back: this may be one of its own requests' reports.
+    std::shared_ptr<HttpClient> going(std::move(it->manager));
     mRetired.erase(it);
-    manager->deleteLater();
+    QMetaObject::invokeMethod(
+        this, [going] {}, Qt::QueuedConnection);
 }

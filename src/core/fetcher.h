@@ -3,6 +3,7 @@
 // that hits its time limit can leave the manager's network thread stuck in a server's endless
 // head; the manager is then given up and a fresh one serves every later fetch, so one bad server
 // never stalls the rest. A given-up manager goes once its thread answers again.
+#include <memory>
 #include <vector>
 
 #include <QHash>
@@ -12,7 +13,7 @@
 #include "core/fetch_limits.h"
 
 class Fetch;
-class QNetworkAccessManager;
+class HttpClient;
 
 class Fetcher final : public QObject {
     Q_OBJECT
@@ -29,14 +30,16 @@ public:
     int retiredManagers() const { return static_cast<int>(mRetired.size()); }
 
 private:
-    QNetworkAccessManager* makeManager();
-    void retire(QNetworkAccessManager* manager);
-    void maybeRelease(QNetworkAccessManager* manager);
+    // The manager the next fetch goes to, made at the first fetch: the network plugin loads
+    // then, unless it was preloaded. Null when the plugin cannot be loaded.
+    HttpClient* manager();
+    void retire(HttpClient* manager);
+    void maybeRelease(HttpClient* manager);
 
-    QNetworkAccessManager* mManager;
-    QHash<QNetworkAccessManager*, int> mLive; // fetches in flight, per manager
+    std::unique_ptr<HttpClient> mManager;
+    QHash<HttpClient*, int> mLive; // fetches in flight, per manager
     struct Retired {
-        QNetworkAccessManager* manager;
+        std::unique_ptr<HttpClient> manager;
         bool answered = false; // its thread served a request after it was given up
     };
     std::vector<Retired> mRetired;

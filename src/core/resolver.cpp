@@ -1,7 +1,5 @@
 #include "core/resolver.h"
 
-#include <QJSValue>
-
 #include "core/fetcher.h"
 #include "core/script_control.h"
 #include "resolve/play_api.h"
@@ -18,7 +16,7 @@ std::optional<int> Resolver::keyFor(qint32 t) {
     mScript->setLanguage(QStringLiteral("JScript"));
     mScript->Reset();
     mScript->AddCode(kKeyFunction);
-    const std::optional<QJSValue> key = mScript->Run(QStringLiteral("getKey"), {t});
+    const std::optional<ScriptValue> key = mScript->Run(QStringLiteral("getKey"), {t});
     if (!key || !key->isNumber())
         return std::nullopt;
     mLastKey = {t, key->toInt()};

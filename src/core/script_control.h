@@ -3,13 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include <QHash>
-#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
-class QJSEngine;
+#include "core/net_plugin.h"
 
 class ScriptControl final : public QObject {
     Q_OBJECT
@@ -27,14 +25,15 @@ public:
     // Evaluates the code; false on a script error or a language other than JScript.
     bool AddCode(const QString& code);
     // Calls the global function `name`; nothing when it is missing or throws.
-    std::optional<QJSValue> Run(const QString& name, const QVariantList& args);
+    std::optional<ScriptValue> Run(const QString& name, const QVariantList& args);
 
 private:
-    void ensureEngine();
+    // The engine, made at first use (the network plugin brings it); null when the plugin
+    // cannot be loaded, and then no code runs.
+    ScriptEngine* engine();
 
     QString mLanguage;
     // One engine for the program's life: making one costs about 2 ms, more than a whole run's
     // own work on a small page. Reset returns its globals to how the engine began.
-    std::unique_ptr<QJSEngine> mEngine;
-    QHash<QString, QJSValue> mPristineGlobals;
+    std::unique_ptr<ScriptEngine> mEngine;
 };

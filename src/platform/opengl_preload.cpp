@@ -8,7 +8,7 @@
 #include <QOpenGLContext>
 #include <QThread>
 
-#include "platform/preloader.h"
+#include "core/preloader.h"
 
 // Qt's own record of the context that new contexts share with, the one
 // Qt::AA_ShareOpenGLContexts makes at start when it is set in time.

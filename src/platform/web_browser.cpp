@@ -5,7 +5,7 @@
 #include <QResizeEvent>
 
 #include "platform/opengl_preload.h"
-#include "platform/plugins.h"
+#include "core/plugins.h"
 #include "platform/twips.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "browser_test_support.h"
 #include "platform/picture_box.h"
-#include "platform/preloader.h"
+#include "core/preloader.h"
 #include "platform/text_box.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"

@@ -38,6 +38,18 @@ protected:
     LoopbackSite site;
 };
 
+// What every fetch gives when the network plugin cannot be loaded: a failure, from the event
+// loop like any other, never a crash.
+TEST(FetchWithoutNetwork, FailsAsANetworkFailure) {
+    std::optional<FetchResult> result;
+    QPointer<Fetch> fetch = new Fetch(QStringLiteral("http://127.0.0.1:1/"), nullptr, {}, nullptr);
+    QObject::connect(fetch, &Fetch::finished, fetch, [&](const FetchResult& r) { result = r; });
+    EXPECT_FALSE(result.has_value());
+    ASSERT_TRUE(waitUntil([&] { return result.has_value() && !fetch; }, 5000));
+    EXPECT_FALSE(result->ok());
+    EXPECT_EQ(result->error.kind, FetchError::Kind::Network);
+}
+
 TEST_F(FetchTest, EachWayAFetchEnds) {
     using K = FetchError::Kind;
     struct Case {

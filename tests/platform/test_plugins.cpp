@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/plugins.h"
+#include "core/plugins.h"
 #include "support/log_capture.h"
 #include "support/qt_printers.h"
 

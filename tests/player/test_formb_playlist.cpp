@@ -24,7 +24,7 @@
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/picture_box.h"
-#include "platform/preloader.h"
+#include "core/preloader.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/uuflv.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/preloader.h"
+#include "core/preloader.h"
 #include "platform/web_browser.h"
 
 bool engineRunning() {

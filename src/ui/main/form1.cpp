@@ -12,6 +12,7 @@
 #include "codec/base64.h"
 #include "codec/de_unicode.h"
 #include "core/fetcher.h"
+#include "core/net_plugin.h"
 #include "core/resolver.h"
 #include "core/script_control.h"
 #include "platform/label.h"
@@ -150,6 +151,9 @@ void Form1::preloadForInput() {
     mTypingPause->stop();
     if (text.isEmpty() || text == kHint)
         return;
+    // Whatever is typed ends in a run, by the search window's hand-back if not at once: the
+    // network and script libraries load while the user types.
+    preloadNetPlugin();
     const QString& host = mConfig.pageHost;
     const QString scheme = QStringLiteral("http");
     const bool address =

@@ -1,4 +1,4 @@
-#include "plugins.h"
+#include "core/plugins.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QThread>
 
-#include "platform/preloader.h"
+#include "core/preloader.h"
 
 // Quiet unless asked for: QT_LOGGING_RULES="tamsel.plugins=true".
 Q_LOGGING_CATEGORY(lcPlugins, "tamsel.plugins", QtWarningMsg)

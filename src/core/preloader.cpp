@@ -1,4 +1,4 @@
-#include "preloader.h"
+#include "core/preloader.h"
 
 #include <QCoreApplication>
 #include <QMutex>

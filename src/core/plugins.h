@@ -1,5 +1,6 @@
 #pragma once
-// Finds and loads one of the program's own plugins (the browser and player controls).
+// Finds and loads one of the program's own plugins (the network and script libraries, the
+// browser and player controls).
 #include <functional>
 
 #include <QLoggingCategory>
