@@ -46,8 +46,8 @@ public:
     virtual qint64 read(char* to, qint64 most) = 0;
 };
 
-// One connection pool and the thread behind it. Destroying it ends its requests; it goes once
-// the event loop is back, so it may be destroyed from inside one of its requests' reports.
+// One connection pool and the thread behind it. Destroying it ends its requests at once, so it
+// must not be destroyed from inside one of its requests' reports.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
