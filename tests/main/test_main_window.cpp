@@ -8,6 +8,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -101,6 +103,20 @@ TEST_F(MainWindow, StartupShowsOnlyTheArtworkInputParseWindowAndLinkButtons) {
     EXPECT_EQ(form->orlobutton6->height(), 25);
     EXPECT_EQ(form->Option1[4]->width(), 57);
     EXPECT_EQ(form->Option1[0]->width(), 49);
+}
+
+TEST_F(MainWindow, CarriesTheProgramsIconInEverySize) {
+    const QIcon icon = form->windowIcon();
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+        const QImage want = QImage(QStringLiteral(":/icons/tamsel-%1.png").arg(size))
+                                .convertToFormat(premultiplied);
+        ASSERT_EQ(want.size(), QSize(size, size));
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(premultiplied),
+                  want);
+    }
 }
 
 TEST_F(MainWindow, GuidanceTextAndClipboard) {

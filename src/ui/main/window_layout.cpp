@@ -76,7 +76,9 @@ QList<QImage> iconImages(const QString& pattern) {
     QList<QImage> images;
     for (int size : kIconSizes) {
         QImageReader reader(pattern.arg(size));
-        const QImage image = reader.read();
+        // Kept in the form the X icon property takes: made into the window's icon as they are,
+        // they reach it without a conversion on the UI thread.
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
         if (image.size() == QSize(size, size))
             images.append(image);
     }
@@ -281,7 +283,7 @@ bool apply(QWidget* window, const QString& name) {
     if (props.contains(QStringLiteral("Icon"))) {
         QIcon icon;
         for (const QImage& image : read.iconImages)
-            icon.addPixmap(QPixmap::fromImage(image));
+            icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
         if (read.iconImages.isEmpty())
             for (int size : kIconSizes)
                 icon.addFile(read.iconPattern.arg(size), QSize(size, size));
