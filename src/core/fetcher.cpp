@@ -50,19 +50,19 @@ void Fetcher::retire(HttpClient* manager) {
     unlimited.timeoutMs = std::numeric_limits<int>::max();
     auto* canary = new Fetch(kCanaryAddress, manager, unlimited, this);
     connect(canary, &Fetch::finished, this, [this, manager] {
-        const auto it = std::find_if(mRetired.begin(), mRetired.end(), [manager](const Retired& r) {
-            return r.manager.get() == manager;
-        });
-        if (it != mRetired.end())
+        if (const auto it = retired(manager); it != mRetired.end())
             it->answered = true;
         maybeRelease(manager);
     });
 }
 
+std::vector<Fetcher::Retired>::iterator Fetcher::retired(HttpClient* manager) {
+    return std::find_if(mRetired.begin(), mRetired.end(),
+                        [manager](const Retired& r) { return r.manager.get() == manager; });
+}
+
 void Fetcher::maybeRelease(HttpClient* manager) {
-    const auto it = std::find_if(mRetired.begin(), mRetired.end(), [manager](const Retired& r) {
-        return r.manager.get() == manager;
-    });
+    const auto it = retired(manager);
     // Fetches still running on it keep it: deleting it would take their replies along.
     if (it == mRetired.end() || !it->answered || mLive.contains(manager))
         return;

@@ -43,4 +43,6 @@ private:
         bool answered = false; // its thread served a request after it was given up
     };
     std::vector<Retired> mRetired;
+    // The given-up manager's entry, or the end.
+    std::vector<Retired>::iterator retired(HttpClient* manager);
 };

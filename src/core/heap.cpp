@@ -1,7 +1,6 @@
 #include "core/heap.h"
 
 #include <cstdlib>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
