@@ -24,8 +24,6 @@ Fetch::Fetch(const QString& url, HttpClient* client, const FetchLimits& limits, 
     mLimit.start(mLimits.timeoutMs);
 }
 
-Fetch::~Fetch() = default;
-
 // Reported from the event loop, like every other outcome.
 void Fetch::failSoon(FetchError error) {
     QMetaObject::invokeMethod(

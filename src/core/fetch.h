@@ -18,7 +18,6 @@ public:
     // Starts the GET of url on client. An address that cannot be fetched fails with BadAddress,
     // and one with no client to fetch it with as a network failure, from the event loop.
     Fetch(const QString& url, HttpClient* client, const FetchLimits& limits, QObject* parent);
-    ~Fetch() override;
 
     // Closes the connection and ends the fetch without a finished() signal.
     void abort();

@@ -41,7 +41,7 @@ Fetch* Fetcher::get(const QString& url, const FetchLimits& limits) {
 }
 
 void Fetcher::retire(HttpClient* manager) {
-    if (!manager || manager != mManager.get())
+    if (manager != mManager.get())
         return; // given up already
     qCDebug(lcFetch) << "a fetch hit its time limit: later fetches use a fresh network manager";
     mRetired.push_back({std::move(mManager)});
