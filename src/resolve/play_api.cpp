@@ -10,11 +10,14 @@ const QString kKeyFunction = QStringLiteral(
     "function getKey(t){var e;for(var s = 0; s < 8; s++){   e = 1 & t; t >>= 1; e <<= 31; t += "
     "e;  }return t^173948526;}");
 
-std::optional<qint32> timeValue(const QDateTime& localNow) {
-    // Reading both moments as UTC keeps the wall-clock difference and skips any zone rule.
-    const QDateTime now(localNow.date(), localNow.time(), Qt::UTC);
+std::optional<qint32> timeValue(const QDateTime& now) {
+    // The site counts on its own wall clock, China Standard Time (UTC+8, no daylight saving), so
+    // the count is taken there whatever zone this machine is set to; reading both wall times as
+    // UTC then gives their difference without any zone rule.
+    const QDateTime china = now.toOffsetFromUtc(kChinaOffsetSeconds);
+    const QDateTime wall(china.date(), china.time(), Qt::UTC);
     const QDateTime base(QDate(1970, 1, 1), QTime(8, 0, 4), Qt::UTC);
-    const qint64 seconds = base.secsTo(now);
+    const qint64 seconds = base.secsTo(wall);
     if (seconds < std::numeric_limits<qint32>::min() ||
         seconds > std::numeric_limits<qint32>::max())
         return std::nullopt;

@@ -8,9 +8,13 @@
 // The site's key function, exactly as the script engine runs it.
 extern const QString kKeyFunction;
 
-// Whole seconds from 1970-01-01 08:00:04 to `localNow`, both read as local wall-clock times
-// (no zone conversion). Nothing when the count does not fit a signed 32-bit number.
-std::optional<qint32> timeValue(const QDateTime& localNow);
+// The site's clock: China Standard Time, UTC+8 all year.
+constexpr int kChinaOffsetSeconds = 8 * 3600;
+
+// Whole seconds from 1970-01-01 08:00:04 to the moment `now`, both read on the site's wall clock
+// (UTC+8), whatever this machine's zone. Nothing when the count does not fit a signed 32-bit
+// number.
+std::optional<qint32> timeValue(const QDateTime& now);
 
 // The key function evaluated natively, bit for bit what the script engine gives.
 qint32 timeKey(qint32 t);

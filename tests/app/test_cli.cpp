@@ -96,6 +96,21 @@ TEST_F(CommandLineRuns, ResolvePrintsTheAddressOfEachQualityAndTheBestByDefault)
     }
 }
 
+// The play API takes the key of its own clock (UTC+8): a machine set to any other zone, the
+// loopback site's left as it is, still resolves.
+TEST_F(CommandLineRuns, ResolveWorksWhateverTheMachinesTimeZone) {
+    for (const QString& zone : {u"UTC"_s, u"America/New_York"_s, u"Europe/Berlin"_s,
+                                u"Asia/Tokyo"_s, u"Asia/Kolkata"_s}) {
+        SCOPED_TRACE(zone.toStdString());
+        QProcessEnvironment env = headless();
+        env.insert(u"TAMSEL_PROBE_SITE"_s, site->authority());
+        env.insert(u"TZ"_s, zone);
+        const Outcome r = run(QStringLiteral(TAMSEL_CLI_PROBE), {u"resolve"_s, page(1001)}, env);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, stream(1001, u"1080p"_s) + u'\n');
+    }
+}
+
 TEST_F(CommandLineRuns, ResolveNormalisesPastedTextAsTheWindowDoes) {
     const Outcome r =
         probe({u"resolve"_s, u"看这个 "_s + page(1001) + u" 很好看"_s, u"--quality=350"_s});

@@ -80,24 +80,48 @@ TEST(TimeKey, ResetDropsEverythingAddedBefore) {
     EXPECT_FALSE(script.Run(QStringLiteral("thrower"), {}));
 }
 
-TEST(TimeValue, LocalWallClockWithoutZoneConversion) {
+TEST(TimeValue, SecondsOnTheSitesWallClock) {
+    const auto china = [](QDate d, QTime t) {
+        return QDateTime(d, t, Qt::OffsetFromUTC, 8 * 3600);
+    };
     const struct {
         QDateTime now;
         std::optional<qint32> t;
     } cases[] = {
-        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 4)), 0},
-        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 5)), 1},
-        {QDateTime(QDate(1970, 1, 2), QTime(8, 0, 4)), 86400},
-        {QDateTime(QDate(2026, 12, 12), QTime(21, 0, 0)), 1797080396},
-        {QDateTime(QDate(1970, 1, 1), QTime(0, 0, 0)), -28804},
-        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 11)), 2147483647},
-        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 12)), std::nullopt},
+        {china(QDate(1970, 1, 1), QTime(8, 0, 4)), 0},
+        {china(QDate(1970, 1, 1), QTime(8, 0, 5)), 1},
+        {china(QDate(1970, 1, 2), QTime(8, 0, 4)), 86400},
+        {china(QDate(2026, 12, 12), QTime(21, 0, 0)), 1797080396},
+        {china(QDate(1970, 1, 1), QTime(0, 0, 0)), -28804},
+        {china(QDate(2038, 1, 19), QTime(11, 14, 11)), 2147483647},
+        {china(QDate(2038, 1, 19), QTime(11, 14, 12)), std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(timeValue(c.now), c.t) << c.now.toString().toStdString();
-    // Another zone's clock reading the same wall time gives the same value.
-    const QDateTime tokyo(QDate(2026, 12, 12), QTime(21, 0, 0), QTimeZone("Asia/Tokyo"));
-    EXPECT_EQ(timeValue(tokyo), 1797080396);
+        EXPECT_EQ(timeValue(c.now), c.t) << c.now.toString(Qt::ISODate).toStdString();
+}
+
+// One moment gives one value whatever zone the machine's clock shows it in: the value of the
+// site's own zone, with or without daylight saving, on whole- and half-hour offsets.
+TEST(TimeValue, TheSameMomentInEveryZone) {
+    const QDateTime moments[] = {
+        QDateTime(QDate(2026, 12, 12), QTime(13, 0, 0), Qt::UTC), // New York on standard time
+        QDateTime(QDate(2026, 7, 1), QTime(3, 30, 15), Qt::UTC),  // New York and Berlin on DST
+        QDateTime(QDate(2026, 3, 8), QTime(6, 59, 59), Qt::UTC),  // a second before a DST change
+    };
+    const char* zones[] = {"UTC",           "America/New_York", "Europe/Berlin",  "Asia/Tokyo",
+                           "Asia/Shanghai", "Asia/Kolkata",     "Pacific/Chatham"};
+    for (const QDateTime& moment : moments) {
+        const std::optional<qint32> shanghai =
+            timeValue(moment.toTimeZone(QTimeZone("Asia/Shanghai")));
+        ASSERT_TRUE(shanghai);
+        EXPECT_EQ(*shanghai, moment.toSecsSinceEpoch() - 4);
+        for (const char* zone : zones) {
+            const QTimeZone tz(zone);
+            ASSERT_TRUE(tz.isValid()) << zone;
+            EXPECT_EQ(timeValue(moment.toTimeZone(tz)), shanghai) << zone;
+        }
+        EXPECT_EQ(timeValue(moment.toLocalTime()), shanghai);
+    }
 }
 
 TEST(PlayApi, AddressAsTheSiteExpectsIt) {

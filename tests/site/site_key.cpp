@@ -5,7 +5,9 @@ constexpr qint64 kSecondsPerDay = 86400;
 constexpr qint32 kKeyConstant = 173948526;
 } // namespace
 
-qint32 siteTimeValue(const QDateTime& now) {
+qint32 siteTimeValue(const QDateTime& moment) {
+    // The site keeps its clock on UTC+8 whatever zone the machine it runs on is set to.
+    const QDateTime now = moment.toOffsetFromUtc(8 * 3600);
     const QDate baseDate(1970, 1, 1);
     const int baseSeconds = QTime(8, 0, 4).msecsSinceStartOfDay() / 1000;
     const qint64 seconds = baseDate.daysTo(now.date()) * kSecondsPerDay +

@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QtGlobal>
 
-// Whole seconds from 1970-01-01 08:00:04 to now, both read as local wall-clock times without any
-// time-zone conversion, wrapped to a signed 32-bit number.
+// Whole seconds from 1970-01-01 08:00:04 to the moment `now`, both read on the site's wall clock
+// (UTC+8, whatever this machine's zone), wrapped to a signed 32-bit number.
 qint32 siteTimeValue(const QDateTime& now);
 // The site's key of the time value t.
 qint32 siteKey(qint32 t);

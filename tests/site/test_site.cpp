@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -96,13 +97,19 @@ TEST(SiteKey, AgreesWithTheScriptText) {
         EXPECT_EQ(siteKey(t), getKey.call({QJSValue(t)}).toInt()) << "t = " << t;
 }
 
-TEST(SiteKey, TimeValueCountsLocalWallClockSeconds) {
+TEST(SiteKey, TimeValueCountsWallClockSecondsOnUtcPlus8) {
+    const auto china = [](QDate d, QTime t) {
+        return QDateTime(d, t, Qt::OffsetFromUTC, 8 * 3600);
+    };
     const std::pair<QDateTime, qint32> cases[] = {
-        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 4)), 0},
-        {QDateTime(QDate(1970, 1, 2), QTime(8, 0, 4)), 86400},
-        {QDateTime(QDate(1970, 1, 1), QTime(8, 0, 3, 999)), -1},
-        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 11)), 2147483647},
-        {QDateTime(QDate(2038, 1, 19), QTime(11, 14, 12)), -2147483647 - 1}, // wraps like a Long
+        {china(QDate(1970, 1, 1), QTime(8, 0, 4)), 0},
+        {china(QDate(1970, 1, 2), QTime(8, 0, 4)), 86400},
+        {china(QDate(1970, 1, 1), QTime(8, 0, 3, 999)), -1},
+        {china(QDate(2038, 1, 19), QTime(11, 14, 11)), 2147483647},
+        {china(QDate(2038, 1, 19), QTime(11, 14, 12)), -2147483647 - 1}, // wraps like a Long
+        // The same moments seen from other zones.
+        {QDateTime(QDate(1970, 1, 1), QTime(0, 0, 4), Qt::UTC), 0},
+        {QDateTime(QDate(1969, 12, 31), QTime(19, 0, 4), QTimeZone("America/New_York")), 0},
     };
     for (const auto& [now, expected] : cases)
         EXPECT_EQ(siteTimeValue(now), expected) << now.toString(Qt::ISODate).toStdString();
