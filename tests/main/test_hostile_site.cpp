@@ -131,7 +131,7 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
                               "height='300'>")},
         {6003, QStringLiteral("<table><tr><td>").repeated(24) + QStringLiteral("深")},
         {6004, QStringLiteral("<table><tr><td>").repeated(3000) + QStringLiteral("深")},
-        {6005, QStringLiteral("很长的标题").repeated(70000).left(kMaxTitleLength)},
+        {6005, QStringLiteral("很长的标题").repeated(70000)},
     };
     Formb& player = form->formb();
     for (const auto& c : cases) {
@@ -143,7 +143,8 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
         form->Option1[0]->setChecked(true);
         emit form->orlobutton5->Click();
         for (QLabel* label : {static_cast<QLabel*>(form->Label1), player.Label1}) {
-            ASSERT_EQ(label->text(), prefix + c.markup);
+            // Taken up to the bound of a title.
+            ASSERT_TRUE(label->text() == prefix + c.markup.left(kMaxTitleLength));
             // One line of text in the label's own colour: nothing red, nothing taller.
             const QImage shown = label->grab().toImage();
             int red = 0;
@@ -173,8 +174,9 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
         SeriesExportDialog* dialog = form->findChild<AddressMenu*>()->exportDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_LE(QFileInfo(dialog->fileEdit->text()).fileName().toUtf8().size(), 255);
-        dialog->close();
-        ASSERT_TRUE(waitUntil([&] { return !form->findChild<AddressMenu*>()->exportDialog(); }));
+        dialog->close(); // deleted on close: the next title opens a dialog of its own
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(form->findChild<AddressMenu*>()->exportDialog(), nullptr);
     }
 }
 

@@ -37,7 +37,7 @@ std::optional<int> Form1::checkedQuality() const {
 }
 
 bool Form1::offersQuality(int slot) const {
-    return Option1[slot]->isVisibleTo(this) && !slotBox(slot)->Text().isEmpty();
+    return Option1[slot]->isVisibleTo(this) && isWebAddress(slotBox(slot)->Text());
 }
 
 std::optional<int> Form1::bestOfferedQuality() const {
