@@ -166,6 +166,26 @@ TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
     EXPECT_TRUE(form->Option1[1]->isChecked());
 }
 
+// A slot may hold anything an answer put there: only a web address is copied, as it is the only
+// kind handed anywhere.
+TEST_F(SeriesExport, AnAddressThatIsNoWebAddressIsNotCopied) {
+    resolve(5001); // its 标清 slot holds "file:///etc/passwd…"
+    QTest::mouseClick(form->Option1[0], Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(form->Option1[0]->isChecked());
+    ASSERT_TRUE(form->Text3->Text().startsWith(u"file:"_s));
+    QMenu* m = contextMenuOf(form->Label1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
+    EXPECT_FALSE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
+    m->close();
+    // Over 高清, whose address is a web address, both are there.
+    m = contextMenuOf(form->Option1[1]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
+    EXPECT_TRUE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
+    m->close();
+}
+
 TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
     resolve(2002);
     QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
