@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(scanned.urls == lists.urls && scanned.titles == lists.titles &&
                scanned.selected == lists.selected);
     if (const std::optional<QString> title = scrapeTitle(page))
-        FUZZ_CHECK(title->size() <= page.size());
+        FUZZ_CHECK(title->size() <= page.size() && title->size() <= kMaxTitleLength);
+    for (const QString& title : lists.titles)
+        FUZZ_CHECK(title.size() <= kMaxTitleLength);
     if (const std::optional<QString> vid = videoId(address.value_or(page)))
         FUZZ_CHECK(vid->size() <= page.size());
     return 0;

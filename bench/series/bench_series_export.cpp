@@ -35,10 +35,10 @@ void BM_SeriesExport(benchmark::State& state) {
             state.SkipWithError("the start page did not resolve");
             break;
         }
-        const Resolution& r = page.result();
+        const RunResult& r = page.result();
         QList<SeriesEpisode> list;
-        for (qsizetype i = 0; i < r.episodeUrls.size(); ++i)
-            list.append({r.episodeTitles.value(i), r.episodeUrls[i]});
+        for (qsizetype i = 0; i < r.episodes.urls.size(); ++i)
+            list.append({r.episodes.titles.value(i), r.episodes.urls[i]});
         series.start(list, 0);
         if (!waitUntil([&] { return !series.isRunning(); }, kWaitMs) ||
             !series.failedIndexes().isEmpty()) {
@@ -47,7 +47,7 @@ void BM_SeriesExport(benchmark::State& state) {
         }
         QList<ExportEntry> entries;
         for (const EpisodeOutcome& o : series.outcomes())
-            entries.append({o.title, o.address});
+            entries.append({o.title, o.address()});
         if (writeExportFile(file, exportText(ExportFormat::M3u, entries).bytes)) {
             state.SkipWithError("the file was not written");
             break;

@@ -25,6 +25,49 @@ bool isVersion(const QString& a) {
     return a == u"--version"_s || a == u"-v"_s;
 }
 
+// Qt's own options of a window program, with whether each takes a value; given before any
+// command they are the windows' (QGuiApplication and QApplication take them out).
+std::optional<bool> qtOptionTakesValue(QString option) {
+    static const QStringList kWithValue{u"platform"_s,        u"platformpluginpath"_s,
+                                        u"platformtheme"_s,   u"plugin"_s,
+                                        u"qwindowgeometry"_s, u"geometry"_s,
+                                        u"qwindowtitle"_s,    u"title"_s,
+                                        u"qwindowicon"_s,     u"icon"_s,
+                                        u"display"_s,         u"name"_s,
+                                        u"style"_s,           u"stylesheet"_s,
+                                        u"session"_s,         u"visual"_s,
+                                        u"qmljsdebugger"_s};
+    static const QStringList kFlags{u"reverse"_s, u"widgetcount"_s, u"nograb"_s,
+                                    u"dograb"_s,  u"sync"_s,        u"testability"_s};
+    if (option.startsWith(u"--"_s))
+        option.remove(0, 1);
+    if (!option.startsWith(u'-'))
+        return std::nullopt;
+    option.remove(0, 1);
+    const qsizetype equals = option.indexOf(u'=');
+    if (equals > 0) // -style=fusion, -qmljsdebugger=port:1234
+        return kWithValue.contains(option.left(equals)) ? std::optional(false) : std::nullopt;
+    if (kWithValue.contains(option))
+        return true;
+    if (kFlags.contains(option))
+        return false;
+    return std::nullopt;
+}
+
+// The first argument before a command that is no option of Qt's; nothing when all are.
+std::optional<QString> firstUnknownOption(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(u'-'))
+            return std::nullopt; // what follows is no longer before the command
+        const std::optional<bool> takesValue = qtOptionTakesValue(arguments[i]);
+        if (!takesValue)
+            return arguments[i];
+        if (*takesValue)
+            ++i;
+    }
+    return std::nullopt;
+}
+
 std::optional<int> parseTimeoutMs(const QString& text) {
     bool ok = false;
     const double seconds = text.toDouble(&ok);
@@ -45,8 +88,16 @@ std::optional<int> qualitySlotOf(const QString& text) {
 
 CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHost) {
     const QString first = arguments.value(1);
-    if (arguments.size() < 2 || (first.startsWith(u'-') && !isHelp(first) && !isVersion(first)))
-        return {}; // the windows; Qt's own options (-platform …) are the GUI application's
+    if (arguments.size() < 2)
+        return {}; // the windows
+    if (first.startsWith(u'-') && !isHelp(first) && !isVersion(first)) {
+        // Qt's own options (-platform …) are the windows'; any other is a mistake, caught here
+        // before a window program would start (and, without a display, abort).
+        if (const std::optional<QString> unknown = firstUnknownOption(arguments))
+            return usageError(u"unknown option \"%1\" (a command's options follow the command: "
+                              "tamsel resolve ADDRESS --quality Q)"_s.arg(*unknown));
+        return {};
+    }
     if (isHelp(first)) {
         CommandLine c;
         c.kind = CommandLine::Kind::Help;
@@ -92,6 +143,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(u"%1 needs a page address"_s.arg(first));
+    if (positional.size() > 1 && series && parser.isSet(list))
+        return usageError(u"--list writes the addresses to standard output and takes no file "
+                          "(redirect it: --list > FILE)"_s);
     if (positional.size() > 1)
         return usageError(u"%1 takes one page address, got %2 arguments (quote an address with "
                           "blanks)"_s.arg(first)
@@ -142,9 +196,15 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
     if (parser.isSet(jobs)) {
         bool ok = false;
         c.jobs = parser.value(jobs).toInt(&ok);
-        if (!ok || c.jobs < 1 || c.jobs > CommandLine::kMaxJobs)
-            return usageError(u"--jobs wants a number from 1 to %1, got \"%2\""_s.arg(
-                QString::number(CommandLine::kMaxJobs), parser.value(jobs)));
+        if (!ok || c.jobs < 1)
+            return usageError(
+                u"--jobs wants a number of 1 or more, got \"%1\""_s.arg(parser.value(jobs)));
+        if (c.jobs > CommandLine::kMaxJobs) {
+            c.notice = u"--jobs %1: at most %2 episodes are fetched at once from one site; "
+                       "resolving %2 at once"_s.arg(c.jobs)
+                           .arg(CommandLine::kMaxJobs);
+            c.jobs = CommandLine::kMaxJobs;
+        }
     }
     return c;
 }
@@ -162,16 +222,20 @@ resolve   resolves one video page as the main window does and prints the stream 
           address, title, video id, every offered quality with its address and the episode list.
 series    resolves every episode of the page's episode list, N at a time (default 4), and writes
           an M3U playlist, an aria2 input file, Thunder links, or plain addresses (--list, the
-          default, to standard output). An episode that fails is tried once more, then named on
-          standard error with its cause; the others are still written.
+          default, to standard output; FILE "-" is standard output too). Each address is written
+          once. An episode whose fetch fails is tried once more, then named on standard error
+          with its cause; the others are still written.
 
 Options:
   --quality Q        350 (标清), 1000 (高清), 1300 (超清), 720p or 1080p
   --timeout SECONDS  time limit of each fetch (default 30)
-  --jobs N           episodes resolved at once, 1 to 16 (default 4)
+  --jobs N           episodes resolved at once (default 4); at most 6, as no more
+                     connections to one site are opened: more are taken as 6
 
 ADDRESS is a video page address of the site (text around it is cut away as the window does);
-a film name can only be searched in the window.
+a film name can only be searched in the window. Only http and https stream addresses are
+printed or written; a quality whose address is anything else counts as failed.
+Options go after the command; before it, only Qt's own window options (-platform …).
 
 Exit status: 0 success, 1 resolution failed (also when some episodes failed), 2 usage error.
 

@@ -14,7 +14,8 @@
 struct CommandLine {
     enum class Kind { Window, Help, Version, Resolve, Series, UsageError };
     static constexpr int kDefaultJobs = SeriesResolver::kDefaultConcurrency;
-    static constexpr int kMaxJobs = 16;
+    // Qt keeps at most six connections open to one host: more episodes at once only wait.
+    static constexpr int kMaxJobs = 6;
     static constexpr int kDefaultTimeoutMs = FetchLimits{}.timeoutMs;
 
     Kind kind = Kind::Window;
@@ -22,10 +23,11 @@ struct CommandLine {
     std::optional<int> quality; // slot 0..4 (标清 … 1080P); none: the best offered
     bool json = false;
     ExportFormat format = ExportFormat::List;
-    QString file; // where the export goes; empty: standard output
+    QString file; // where the export goes; empty or "-": standard output
     int jobs = kDefaultJobs;
     int timeoutMs = kDefaultTimeoutMs; // the limit on each fetch
     QString message;                   // a usage error's text
+    QString notice;                    // a note for standard error (an option taken otherwise)
 };
 
 // The slot of a quality given by its code (any case) or its caption (标清 …); nothing if unknown.

@@ -9,47 +9,56 @@
 #include <QTimer>
 
 #include "core/page_resolver.h"
-#include "resolve/extraction.h"
 #include "core/resolver.h"
 #include "core/series_export.h"
 #include "core/series_resolver.h"
+#include "resolve/extraction.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr int kBarWidth = 30;
 
-QString offeredList(const Resolution& r) {
-    QStringList offered;
-    for (int i = 0; i < 5; ++i)
-        if (!r.addresses[i].isEmpty())
-            offered << qualitySlots()[i].code;
-    return offered.isEmpty() ? u"none"_s : offered.join(u", "_s);
-}
-
-QJsonObject resolutionJson(const Resolution& r) {
+// The JSON of a resolution: only addresses that may be handed on, and nothing that would
+// reorder or control a terminal it is printed on.
+QString resolutionJson(const RunResult& r) {
     QJsonArray qualities;
-    for (int i = 0; i < 5; ++i)
-        if (!r.addresses[i].isEmpty())
+    for (int i = 0; i < std::min(r.filled, 5); ++i)
+        if (isWebAddress(r.slotTexts[i]))
             qualities.append(QJsonObject{{u"quality"_s, qualitySlots()[i].code},
                                          {u"name"_s, qualitySlots()[i].caption},
-                                         {u"address"_s, r.addresses[i]}});
+                                         {u"address"_s, addressLine(r.slotTexts[i])}});
     QJsonArray episodes;
-    const qsizetype n = std::max(r.episodeUrls.size(), r.episodeTitles.size());
+    const EpisodeLists& lists = r.episodes;
+    const qsizetype n = std::max(lists.urls.size(), lists.titles.size());
     for (qsizetype i = 0; i < n; ++i) {
         QJsonObject episode;
         // The two lists are linked by index only; a record one of them lacks leaves a gap.
-        if (i < r.episodeTitles.size())
-            episode.insert(u"title"_s, r.episodeTitles[i]);
-        if (i < r.episodeUrls.size())
-            episode.insert(u"page"_s, r.episodeUrls[i]);
+        if (i < lists.titles.size())
+            episode.insert(u"title"_s, lists.titles[i]);
+        if (i < lists.urls.size())
+            episode.insert(u"page"_s, lists.urls[i]);
         episodes.append(episode);
     }
-    return {{u"page"_s, r.page},
-            {u"title"_s, r.title},
-            {u"videoId"_s, r.videoId},
-            {u"qualities"_s, qualities},
-            {u"episodes"_s, episodes}};
+    const QString json =
+        QString::fromUtf8(QJsonDocument(QJsonObject{{u"page"_s, r.page()},
+                                                    {u"title"_s, r.title.value_or(QString())},
+                                                    {u"videoId"_s, r.videoId.value_or(QString())},
+                                                    {u"qualities"_s, qualities},
+                                                    {u"episodes"_s, episodes}})
+                              .toJson(QJsonDocument::Compact));
+    // Such characters stand only inside strings, where an escape reads the same.
+    QString out;
+    out.reserve(json.size());
+    for (const QChar c : json)
+        out += isControlOrBidi(c.unicode())
+                   ? u"\\u%1"_s.arg(static_cast<int>(c.unicode()), 4, 16, QLatin1Char('0'))
+                   : QString(c);
+    return out;
+}
+
+bool isStandardOutput(const QString& file) {
+    return file.isEmpty() || file == u"-"_s;
 }
 
 } // namespace
@@ -66,12 +75,26 @@ void CommandLineTool::print(std::FILE* stream, const QString& text) const {
     std::fflush(stream);
 }
 
+void CommandLineTool::printLine(std::FILE* stream, const QString& text) const {
+    // Whatever a page put into a title or an address is shown, never obeyed by the terminal.
+    print(stream, escapedForTerminal(text) + u'\n');
+}
+
 void CommandLineTool::fail(const QString& message) {
-    print(mErr, u"tamsel: "_s + message + u'\n');
+    printLine(mErr, u"tamsel: "_s + message);
     emit finished(kFailed);
 }
 
 void CommandLineTool::start() {
+    // Where the file goes is checked before anything is fetched for it.
+    if (mCommand.kind == CommandLine::Kind::Series && !isStandardOutput(mCommand.file)) {
+        if (const std::optional<QString> why = exportFileProblem(mCommand.file)) {
+            QTimer::singleShot(0, this, [this, why = *why] {
+                fail(u"cannot write %1: %2"_s.arg(mCommand.file, why));
+            });
+            return;
+        }
+    }
     mResolver = std::make_unique<Resolver>(mConfig);
     mPage = std::make_unique<PageResolver>(*mResolver);
     mPage->setTimeoutMs(mCommand.timeoutMs);
@@ -80,45 +103,36 @@ void CommandLineTool::start() {
 }
 
 void CommandLineTool::pageResolved() {
-    const Resolution& r = mPage->result();
+    const RunResult& r = mPage->result();
     if (mCommand.kind == CommandLine::Kind::Resolve) {
         printResolution();
         return;
     }
-    if (r.episodeUrls.isEmpty()) {
-        fail(r.page + u": "_s +
-             (r.failureKind == Failure::PageFetch ? r.failure : u"the page has no episode list"_s));
+    if (r.episodes.urls.isEmpty()) {
+        fail(r.page() + u": "_s +
+             (r.pageError ? u"page fetch failed: "_s + r.causeOf(*r.pageError)
+                          : u"the page has no episode list"_s));
         return;
     }
     QList<SeriesEpisode> episodes;
-    for (qsizetype i = 0; i < r.episodeUrls.size(); ++i)
-        episodes.append({r.episodeTitles.value(i), r.episodeUrls[i]});
+    for (qsizetype i = 0; i < r.episodes.urls.size(); ++i)
+        episodes.append({r.episodes.titles.value(i), r.episodes.urls[i]});
     mSeries = std::make_unique<SeriesResolver>(*mResolver);
     mSeries->setConcurrency(mCommand.jobs);
     mSeries->setTimeoutMs(mCommand.timeoutMs);
     connect(mSeries.get(), &SeriesResolver::episodeDone, this, &CommandLineTool::seriesProgress);
     connect(mSeries.get(), &SeriesResolver::finished, this, &CommandLineTool::seriesFinished);
-    mSeries->start(episodes, mCommand.quality);
+    mSeries->start(distinctEpisodes(episodes), mCommand.quality);
 }
 
 void CommandLineTool::printResolution() {
-    const Resolution& r = mPage->result();
+    RunResult r = mPage->result();
+    r.take(mCommand.quality);
     if (!r.succeeded()) {
-        fail(r.page + u": "_s + r.failure);
+        fail(r.page() + u": "_s + r.describeFailure());
         return;
     }
-    const std::optional<int> slot = mCommand.quality ? mCommand.quality : r.bestQuality();
-    if (!slot || r.addresses[*slot].isEmpty()) {
-        fail(u"%1: quality %2 is not offered (offered: %3)"_s.arg(
-            r.page, slot ? qualitySlots()[*slot].code : u"-"_s, offeredList(r)));
-        return;
-    }
-    if (mCommand.json)
-        print(mOut,
-              QString::fromUtf8(QJsonDocument(resolutionJson(r)).toJson(QJsonDocument::Compact)) +
-                  u'\n');
-    else
-        print(mOut, r.addresses[*slot] + u'\n');
+    print(mOut, (mCommand.json ? resolutionJson(r) : addressLine(r.taken)) + u'\n');
     emit finished(kSuccess);
 }
 
@@ -135,36 +149,39 @@ void CommandLineTool::seriesProgress(int index) {
     }
     // Plain lines for a log: which episode just came, and how.
     const EpisodeOutcome& o = mSeries->outcomes()[index];
-    print(mErr, u"[%1/%2] %3 %4\n"_s.arg(done).arg(total).arg(o.succeeded() ? u"ok"_s : u"failed"_s,
-                                                              o.title));
+    printLine(mErr, u"[%1/%2] %3 %4"_s.arg(done).arg(total).arg(
+                        o.succeeded() ? u"ok"_s : u"failed"_s, o.title));
 }
 
 void CommandLineTool::seriesFinished() {
     if (mTerminal)
         print(mErr, u"\n"_s);
-    const QList<EpisodeOutcome>& outcomes = mSeries->outcomes();
+    QList<EpisodeOutcome> outcomes = mSeries->outcomes();
     const OutcomeExport text = exportOutcomes(mCommand.format, outcomes);
-    for (const EpisodeOutcome& o : outcomes)
-        if (!o.succeeded())
-            print(mErr, u"failed: %1 (%2): %3\n"_s.arg(o.title, o.page, o.failure));
-    for (const int i : text.unlisted)
-        print(mErr, u"failed: %1 (%2): the address is too long for a Thunder link\n"_s.arg(
-                        outcomes[i].title, outcomes[i].page));
+    bool allPassed = true;
+    for (const EpisodeOutcome& o : std::as_const(outcomes)) {
+        if (!o.succeeded()) {
+            allPassed = false;
+            printLine(mErr,
+                      u"failed: %1 (%2): %3"_s.arg(o.title, o.page, o.result.describeFailure()));
+        }
+    }
     if (text.written == 0) {
         fail(u"no episode resolved; nothing written"_s);
         return;
     }
-    if (mCommand.file.isEmpty()) {
+    const bool toStandardOutput = isStandardOutput(mCommand.file);
+    if (toStandardOutput) {
         std::fwrite(text.bytes.constData(), 1, static_cast<std::size_t>(text.bytes.size()), mOut);
         std::fflush(mOut);
     } else if (const std::optional<QString> error = writeExportFile(mCommand.file, text.bytes)) {
         fail(u"cannot write %1: %2"_s.arg(mCommand.file, *error));
         return;
     }
-    print(mErr, u"%1 of %2 episodes written%3\n"_s.arg(text.written)
-                    .arg(outcomes.size())
-                    .arg(mCommand.file.isEmpty() ? QString() : u" to "_s + mCommand.file));
-    emit finished(text.written == outcomes.size() ? kSuccess : kFailed);
+    printLine(mErr, u"%1 of %2 episodes written%3"_s.arg(text.written)
+                        .arg(outcomes.size())
+                        .arg(toStandardOutput ? QString() : u" to "_s + mCommand.file));
+    emit finished(allPassed ? kSuccess : kFailed);
 }
 
 std::optional<int> runCommandLine(int& argc, char** argv, const SiteConfig& config,
@@ -184,13 +201,17 @@ std::optional<int> runCommandLine(int& argc, char** argv, const SiteConfig& conf
         return CommandLineTool::kSuccess;
     case CommandLine::Kind::UsageError:
         std::fputs(
-            (u"tamsel: "_s + command.message + u"\n(try: tamsel --help)\n"_s).toUtf8().constData(),
+            (u"tamsel: "_s + escapedForTerminal(command.message) + u"\n(try: tamsel --help)\n"_s)
+                .toUtf8()
+                .constData(),
             stderr);
         return CommandLineTool::kUsage;
     case CommandLine::Kind::Resolve:
     case CommandLine::Kind::Series:
         break;
     }
+    if (!command.notice.isEmpty())
+        std::fputs((u"tamsel: "_s + command.notice + u'\n').toUtf8().constData(), stderr);
     QCoreApplication app(argc, argv);
     CommandLineTool tool(command, config, stdout, stderr);
     QObject::connect(&tool, &CommandLineTool::finished, &app,

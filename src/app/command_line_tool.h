@@ -41,6 +41,8 @@ private:
     void seriesFinished();
     void fail(const QString& message);
     void print(std::FILE* stream, const QString& text) const;
+    // One line, its controls and bidirectional formatting escaped.
+    void printLine(std::FILE* stream, const QString& text) const;
 
     CommandLine mCommand;
     SiteConfig mConfig;

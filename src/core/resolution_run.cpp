@@ -41,6 +41,7 @@ void ResolutionRun::start() {
     if (mStarted || mAborted)
         return;
     mStarted = true;
+    mResult.timeoutMs = mLimits.timeoutMs;
     mAddress = mResult.input;
     if (const std::optional<QString> normalised = normaliseAddress(mAddress)) {
         mAddress = *normalised;
@@ -195,9 +196,11 @@ void ResolutionRun::extractAddresses() {
 }
 
 void ResolutionRun::finish(RunFailure failure) {
-    mResult.failure = failure;
+    // Addresses found for the id of a page that did not come resolve no page.
+    mResult.failure =
+        failure == RunFailure::None && mResult.pageError ? RunFailure::PageFetch : failure;
     mResult.finished = true;
-    if (failure != RunFailure::None)
+    if (!mResult.resolved())
         qCInfo(lcRun).noquote() << "run of" << mResult.input
                                 << "found no addresses:" << mResult.describeFailure();
     emit finished(mResult);

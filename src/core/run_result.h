@@ -1,5 +1,7 @@
 #pragma once
-// What a run has yielded so far, step by step, and its verdict once it has finished.
+// What a run has yielded so far, step by step, and its verdict once it has finished: the one
+// result of a resolution, whether a window shows it, a series exports it as an episode or the
+// command line prints it, with one description of why it failed.
 #include <array>
 #include <optional>
 
@@ -9,10 +11,15 @@
 #include "resolve/page_scrape.h"
 
 enum class RunFailure {
-    None,          // resolved: the first quality was found
-    Key,           // the time key could not be computed, so the play API was not asked
-    AnswerFetch,   // the play-API fetch failed (answerError says how)
-    NoFirstQuality // the answer (or, failing it, the page) does not offer the first quality
+    None,
+    PageFetch,      // the video page did not come (pageError says how), though addresses did
+    Key,            // the time key could not be computed, so the play API was not asked
+    AnswerFetch,    // the play-API fetch failed (answerError says how)
+    NoFirstQuality, // the answer (or, failing it, the page) does not offer the first quality
+    // What a caller without a window finds when it takes an address (take()) or exports it:
+    QualityMissing, // the quality asked for is not offered
+    NotWebAddress,  // the quality's address is no http or https address
+    TooLongForLink, // the address is too long for a Thunder link
 };
 
 struct RunResult {
@@ -29,10 +36,34 @@ struct RunResult {
     std::optional<FetchError> answerError;
     std::array<QString, 5> slotTexts; // the quality slots as the run leaves them
     int filled = 0;                   // how many slots were filled, from the first on
+    int timeoutMs = 0;                // the limit each of its fetches had
     RunFailure failure = RunFailure::None;
     bool finished = false;
+    std::optional<int> quality; // the slot take() looked at
+    QString taken;              // the address take() took; empty when it failed
 
-    bool resolved() const { return finished && failure == RunFailure::None; }
-    // One line on why the run found no addresses (empty when it did).
+    // The window's verdict: the first quality was found (whether the page came or not).
+    bool resolved() const { return finished && filled > 0; }
+    // The verdict of a caller without a window: nothing failed, not even the page.
+    bool succeeded() const { return finished && failure == RunFailure::None; }
+    // A fetch failed: another try may pass.
+    bool mayPassOnRetry() const {
+        return failure == RunFailure::PageFetch || failure == RunFailure::AnswerFetch;
+    }
+    // The page address as normalised, else as given.
+    QString page() const { return address.value_or(input); }
+    // The highest slot that holds an address.
+    std::optional<int> bestQuality() const;
+    // Takes the address at the quality's slot (nothing: the best offered) for a caller without a
+    // window; a slot without one, or one that is no web address, is the failure.
+    void take(std::optional<int> slot);
+    // Marks the taken address as too long for a Thunder link.
+    void failTooLongForLink();
+
+    // One line on why the run failed (empty when it did not).
     QString describeFailure() const;
+    // Why a fetch of the run gave nothing, in a few words ("HTTP 500", "timed out after 30 s").
+    QString causeOf(const FetchError& error) const;
+    // The cause of the fetch that failed; empty when no fetch did.
+    QString fetchCause() const;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QUrl>
@@ -10,26 +12,11 @@
 
 namespace {
 
-// An address as one safe line: what no URL may hold raw is escaped.
-QString addressLine(const QString& address) {
-    QString line;
-    line.reserve(address.size());
-    for (qsizetype i = 0; i < address.size(); ++i) {
-        const char16_t c = address[i].unicode();
-        if (c <= 0x20 || c == 0x7f || (i == 0 && c == u'#'))
-            line +=
-                QStringLiteral("%%1").arg(static_cast<int>(c), 2, 16, QLatin1Char('0')).toUpper();
-        else
-            line += address[i];
-    }
-    return line;
-}
-
-// A title on one line: control characters become blanks.
+// A title on one line: controls and bidirectional formatting become blanks.
 QString titleLine(const QString& title) {
     QString line = title;
     for (QChar& c : line)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (isControlOrBidi(c.unicode()))
             c = u' ';
     return line.trimmed();
 }
@@ -64,6 +51,49 @@ constexpr qsizetype kMaxStemBytes = 200;
 
 } // namespace
 
+bool isControlOrBidi(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f ||
+           (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString escapedForTerminal(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c <= 0xff && isControlOrBidi(c))
+            out += QStringLiteral("\\x%1").arg(static_cast<int>(c), 2, 16, QLatin1Char('0'));
+        else if (isControlOrBidi(c))
+            out += QStringLiteral("\\u%1").arg(static_cast<int>(c), 4, 16, QLatin1Char('0'));
+        else
+            out += ch;
+    }
+    return out;
+}
+
+QString addressLine(QStringView address) {
+    QString line;
+    line.reserve(address.size());
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const char16_t c = address[i].unicode();
+        if (c <= 0x20 || isControlOrBidi(c) || (i == 0 && c == u'#')) {
+            for (const char byte : QString(address[i]).toUtf8())
+                line += QStringLiteral("%%1")
+                            .arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0'))
+                            .toUpper();
+        } else {
+            line += address[i];
+        }
+    }
+    return line;
+}
+
 std::optional<QString> thunderLink(const QString& address) {
     const std::optional<QString> payload =
         Base64Encode(QStringLiteral("AA") + address + QStringLiteral("ZZ"));
@@ -74,23 +104,37 @@ std::optional<QString> thunderLink(const QString& address) {
 
 QString safeFileStem(const QString& title, const QString& fallback) {
     static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
-    QString stem;
-    for (const QChar c : titleLine(title))
-        stem += kForbidden.contains(c) ? u'_' : c;
+    QString stem = titleLine(title);
+    for (QChar& c : stem)
+        if (kForbidden.contains(c))
+            c = u'_';
     // Leading dots hide a file, trailing dots and blanks vanish on some file systems.
-    while (!stem.isEmpty() && (stem.front() == u'.' || stem.front().isSpace()))
-        stem.remove(0, 1);
-    while (!stem.isEmpty() && (stem.back() == u'.' || stem.back().isSpace()))
-        stem.chop(1);
+    const auto dotOrBlank = [&stem](qsizetype i) { return stem[i] == u'.' || stem[i].isSpace(); };
+    qsizetype from = 0;
+    qsizetype to = stem.size();
+    while (from < to && dotOrBlank(from))
+        ++from;
+    while (to > from && dotOrBlank(to - 1))
+        --to;
+    stem = stem.sliced(from, to - from);
     if (stem.isEmpty())
         stem = fallback;
     if (isReservedDeviceName(stem))
         stem.prepend(u'_');
-    while (stem.toUtf8().size() > kMaxStemBytes) {
-        stem.chop(1);
-        if (!stem.isEmpty() && stem.back().isHighSurrogate())
-            stem.chop(1);
+    // Cut in one pass to the bytes it takes in UTF-8, never inside a character.
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < stem.size()) {
+        const bool pair =
+            stem[end].isHighSurrogate() && end + 1 < stem.size() && stem[end + 1].isLowSurrogate();
+        const char16_t c = stem[end].unicode();
+        const qsizetype size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + size > kMaxStemBytes)
+            break;
+        bytes += size;
+        end += pair ? 2 : 1;
     }
+    stem.truncate(end);
     return stem;
 }
 
@@ -103,9 +147,13 @@ ExportText exportText(ExportFormat format, const QList<ExportEntry>& entries) {
     QString text;
     if (format == ExportFormat::M3u)
         text += QStringLiteral("#EXTM3U\n");
+    QSet<QString> listed;
     QSet<QString> usedNames;
+    QHash<QString, int> nextNumber; // per file name, the counter to try first
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const ExportEntry& e = entries[i];
+        if (listed.contains(e.address))
+            continue;
         switch (format) {
         case ExportFormat::M3u:
             text += QStringLiteral("#EXTINF:-1,") + titleLine(e.title) + u'\n' +
@@ -115,29 +163,59 @@ ExportText exportText(ExportFormat format, const QList<ExportEntry>& entries) {
             // Two episodes of one title must not download into one file.
             const QString base = safeFileName(e.title, e.address, QString::number(i + 1));
             QString name = base;
-            const qsizetype dot = base.lastIndexOf(u'.');
-            for (int n = 2; usedNames.contains(name.toLower()); ++n)
-                name = base.left(dot) + QStringLiteral(" (%1)").arg(n) + base.mid(dot);
+            if (usedNames.contains(name.toLower())) {
+                const qsizetype dot = base.lastIndexOf(u'.');
+                int& n = nextNumber[base.toLower()];
+                for (n = std::max(n, 2); usedNames.contains(name.toLower()); ++n)
+                    name = base.left(dot) + QStringLiteral(" (%1)").arg(n) + base.mid(dot);
+            }
             usedNames.insert(name.toLower());
             text += addressLine(e.address) + QStringLiteral("\n  out=") + name + u'\n';
             break;
         }
         case ExportFormat::Thunder:
-            if (const std::optional<QString> link = thunderLink(e.address))
+            if (const std::optional<QString> link = thunderLink(e.address)) {
                 text += *link + u'\n';
-            else
+            } else {
                 out.unlisted.append(i);
+                continue;
+            }
             break;
         case ExportFormat::List:
             text += addressLine(e.address) + u'\n';
             break;
         }
+        listed.insert(e.address);
+        ++out.written;
     }
     out.bytes = text.toUtf8();
     return out;
 }
 
+std::optional<QString> exportFileProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("it is not writable");
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
+    if (!info.exists() && !folder.isWritable())
+        return QStringLiteral("the folder %1 is not writable").arg(folder.filePath());
+    return std::nullopt;
+}
+
 std::optional<QString> writeExportFile(const QString& path, const QByteArray& bytes) {
+    if (const std::optional<QString> why = exportFileProblem(path))
+        return why;
+    // A pipe or a device (/dev/stdout) is written as it is: nothing could replace it.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size())
+            return device.errorString();
+        return std::nullopt;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -21,6 +21,16 @@ enum class ExportFormat {
     List,    // one address a line
 };
 
+// Characters that change where text goes or how it shows when it is printed: the C0 and C1
+// controls, DEL, the line and paragraph separators and the bidirectional formatting characters
+// (U+202E and its kin), which would let a title reorder the text around it.
+bool isControlOrBidi(char16_t c);
+// The text with each such character as a visible escape ("\n", "\x1b", "\u202e"), for a
+// terminal or a log line.
+QString escapedForTerminal(QStringView text);
+// The address as one line: controls, blanks and a leading "#" percent-encoded.
+QString addressLine(QStringView address);
+
 // "thunder://" + Base64 of "AA" + address + "ZZ" over the ANSI code page; nothing when the
 // address is too long for the link.
 std::optional<QString> thunderLink(const QString& address);
@@ -34,13 +44,18 @@ QString safeFileName(const QString& title, const QString& address, const QString
 struct ExportText {
     QByteArray bytes;          // UTF-8, one line ending "\n" each
     QList<qsizetype> unlisted; // entries the format cannot carry (too long for a Thunder link)
+    qsizetype written = 0;     // how many addresses the file lists
 };
 
-// The file's content for the entries, in their order. Control characters and blanks in an
-// address are percent-encoded, and a leading "#" too, so an address is always one line of its
-// own that no reader takes for a comment or an option.
+// The file's content for the entries, in their order, each address once (the first entry that
+// has it). Control characters and blanks in an address are percent-encoded, and a leading "#"
+// too, so an address is always one line of its own that no reader takes for a comment or an
+// option.
 ExportText exportText(ExportFormat format, const QList<ExportEntry>& entries);
 
+// Why a file cannot be written at path, found before anything is fetched for it (a folder that
+// does not exist, a path that is a folder); nothing when it looks writable.
+std::optional<QString> exportFileProblem(const QString& path);
 // Writes bytes to path through a temporary file that replaces path only when complete;
-// nothing on success, otherwise why not.
+// nothing on success, otherwise why not. A pipe or a device is written directly.
 std::optional<QString> writeExportFile(const QString& path, const QByteArray& bytes);

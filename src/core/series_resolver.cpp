@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include <QSet>
 #include <QTimer>
-
-#include "resolve/extraction.h"
 
 SeriesResolver::SeriesResolver(Resolver& resolver, QObject* parent)
     : QObject(parent), mResolver(resolver) {}
@@ -22,7 +21,7 @@ void SeriesResolver::setTimeoutMs(int ms) {
 QList<int> SeriesResolver::failedIndexes() const {
     QList<int> failed;
     for (int i = 0; i < mOutcomes.size(); ++i)
-        if (mOutcomes[i].failureKind != Failure::None)
+        if (!mOutcomes[i].succeeded())
             failed.append(i);
     return failed;
 }
@@ -82,24 +81,12 @@ void SeriesResolver::workerFinished(std::size_t worker) {
     if (!mRunning || w.episode < 0)
         return;
     EpisodeOutcome& o = mOutcomes[w.episode];
-    const Resolution& r = w.resolver->result();
+    o.result = w.resolver->result();
     if (o.title.isEmpty())
-        o.title = r.title;
-    o.address.clear();
-    o.failureKind = r.failureKind;
-    o.failureDetail = r.failureDetail;
-    o.failure = r.failure;
-    if (r.succeeded()) {
-        const std::optional<int> slot = mQuality ? mQuality : r.bestQuality();
-        if (slot && !r.addresses[*slot].isEmpty()) {
-            o.address = r.addresses[*slot];
-        } else {
-            o.failureKind = Failure::QualityMissing;
-            o.failureDetail = slot ? qualitySlots()[*slot].code : QString();
-            o.failure = QStringLiteral("quality %1 not offered").arg(o.failureDetail);
-        }
-    }
-    if (!o.succeeded() && o.tries < kTries) {
+        o.title = o.result.title.value_or(QString());
+    o.result.take(mQuality);
+    // A missing quality stays missing; only a fetch may pass another time.
+    if (o.result.mayPassOnRetry() && o.tries < kTries) {
         ++o.tries;
         w.resolver->start(o.page);
         return;
@@ -128,18 +115,28 @@ void SeriesResolver::finish(bool cancelled) {
     emit finished(cancelled);
 }
 
-OutcomeExport exportOutcomes(ExportFormat format, const QList<EpisodeOutcome>& outcomes) {
+QList<SeriesEpisode> distinctEpisodes(const QList<SeriesEpisode>& episodes) {
+    QList<SeriesEpisode> distinct;
+    QSet<QString> seen;
+    for (const SeriesEpisode& e : episodes)
+        if (!seen.contains(e.page)) {
+            seen.insert(e.page);
+            distinct.append(e);
+        }
+    return distinct;
+}
+
+OutcomeExport exportOutcomes(ExportFormat format, QList<EpisodeOutcome>& outcomes) {
     QList<ExportEntry> entries;
     QList<int> listed; // which outcome each entry is
     for (int i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].succeeded()) {
-            entries.append({outcomes[i].title, outcomes[i].address});
+            entries.append({outcomes[i].title, outcomes[i].address()});
             listed.append(i);
         }
     }
     ExportText text = exportText(format, entries);
-    OutcomeExport result{std::move(text.bytes), {}, entries.size() - text.unlisted.size()};
     for (const qsizetype entry : text.unlisted)
-        result.unlisted.append(listed[entry]);
-    return result;
+        outcomes[listed[entry]].result.failTooLongForLink();
+    return {std::move(text.bytes), text.written};
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Resolves every episode of a series, a few at a time: each episode that fails is tried once
-// more, then kept with its cause while the others go on; cancelling closes the fetches in flight
-// and starts no more.
+// Resolves every episode of a series, a few at a time: an episode whose fetch fails is tried
+// once more, then kept with its cause while the others go on; cancelling closes the fetches in
+// flight and starts no more.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "core/page_resolver.h"
+#include "core/run_result.h"
 #include "core/series_export.h"
 
 class Resolver;
@@ -20,26 +21,29 @@ struct SeriesEpisode {
     QString page;  // the episode's page address
 };
 
+// The episodes of a list, each page once, in first order: a list that names an episode twice
+// asks for it once.
+QList<SeriesEpisode> distinctEpisodes(const QList<SeriesEpisode>& episodes);
+
 struct EpisodeOutcome {
-    QString title;     // the list's title, else the page's own
-    QString page;      // the page address as listed
-    QString address{}; // the stream address at the quality asked for; empty when it failed
-    Failure failureKind = Failure::None; // after its last try
-    QString failureDetail{};
-    QString failure{}; // kind and detail in a line; empty when it succeeded
+    QString title;      // the list's title, else the page's own
+    QString page;       // the page address as listed
+    RunResult result{}; // its last try's, with the address taken at the quality asked for
     int tries = 0;
 
-    bool succeeded() const { return !address.isEmpty(); }
+    bool succeeded() const { return result.succeeded(); }
+    // The stream address at the quality asked for; empty unless it succeeded.
+    const QString& address() const { return result.taken; }
 };
 
-// The export file of the outcomes that succeeded, in their order: unlisted holds the indexes
-// (into outcomes) of those the format cannot carry, written how many episodes the file lists.
+// The export file of the outcomes that succeeded, in their order, each address once; an
+// outcome whose address the format cannot carry (too long for a Thunder link) becomes a failure
+// with that cause. written: how many addresses the file lists.
 struct OutcomeExport {
     QByteArray bytes;
-    QList<int> unlisted;
     qsizetype written = 0;
 };
-OutcomeExport exportOutcomes(ExportFormat format, const QList<EpisodeOutcome>& outcomes);
+OutcomeExport exportOutcomes(ExportFormat format, QList<EpisodeOutcome>& outcomes);
 
 class SeriesResolver final : public QObject {
     Q_OBJECT

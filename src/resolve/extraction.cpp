@@ -28,6 +28,13 @@ std::optional<QString> addressTail() {
                        "bGV0diUyNnNpZ24lM0RsZXR2JTI2ZXhwZWN0JTNEMSUyNnBheSUzRDAlMjZyYXRlaWQlM0Q="));
 }
 
+bool isWebAddress(QStringView address) {
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")})
+        if (address.size() > scheme.size() && address.startsWith(scheme, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 QString fillSlot(const QString& answer, int slot, const QString& tail, QString box) {
     const QualitySlot& q = qualitySlots()[slot];
     const qsizetype startPos = pos(answer, q.start);

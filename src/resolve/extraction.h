@@ -21,6 +21,10 @@ const std::array<QualitySlot, 5>& qualitySlots();
 // The query tail appended to every stream address, decoded from its stored form.
 std::optional<QString> addressTail();
 
+// An address that may be handed on (to the desktop, a player, a download manager, a file): an
+// http or https address. A slot may hold anything the answer put there ("file:…", "--help").
+bool isWebAddress(QStringView address);
+
 // The slot's text box after filling it from `answer`: `box` is what it held before. A failing
 // cut leaves the box as the previous step left it, as a text box keeps it (up to a NUL).
 QString fillSlot(const QString& answer, int slot, const QString& tail, QString box);

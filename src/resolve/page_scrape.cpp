@@ -25,6 +25,16 @@ qsizetype findFrom(QStringView t, const QString& m, qsizetype* from) {
     return at;
 }
 
+// A title's cut, bounded where it is taken and never ending inside a character.
+std::optional<QString> titleCut(QStringView t, qsizetype s, qsizetype n) {
+    std::optional<QStringView> title = cutView(t, s, std::min(n, kMaxTitleLength));
+    if (!title)
+        return std::nullopt;
+    if (title->size() == kMaxTitleLength && title->back().isHighSurrogate())
+        title->chop(1);
+    return title->toString();
+}
+
 // One record's url and title, cut out of it as views: a 20,000-episode page is split without
 // copying anything but the entries themselves.
 void addRecord(EpisodeLists& lists, QStringView p, const QString& address) {
@@ -40,7 +50,7 @@ void addRecord(EpisodeLists& lists, QStringView p, const QString& address) {
         lists.urls << std::move(*url);
     }
     const qsizetype t = pos(p, kTitle);
-    if (auto title = cut(p, t + 8, u - t - 11))
+    if (auto title = titleCut(p, t + 8, u - t - 11))
         lists.titles << std::move(*title);
 }
 
@@ -89,7 +99,7 @@ EpisodeLists EpisodeScan::finish(QStringView page) {
 std::optional<QString> scrapeTitle(const QString& page) {
     const qsizetype t1 = pos(page, QStringLiteral("<title>"));
     const qsizetype t2 = pos(page, QStringLiteral("</title>"));
-    return cut(page, t1 + 7, t2 - t1 - 13);
+    return titleCut(page, t1 + 7, t2 - t1 - 13);
 }
 
 std::optional<QString> videoId(const QString& address) {

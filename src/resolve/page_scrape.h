@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+// The most of a title a run takes from a page (UTF-16 units): a page may hold a title of
+// megabytes, and every later step on a title (labels, playlists, file names) stays small.
+constexpr qsizetype kMaxTitleLength = 1024;
+
 // The input from the first "http" through the end of the first "html".
 std::optional<QString> normaliseAddress(const QString& input);
 
@@ -42,7 +46,7 @@ private:
     qsizetype mSplitFrom = 0; // no separator at or after mFrom begins before this
 };
 
-// The page title without its six-character site suffix.
+// The page title without its six-character site suffix, at most kMaxTitleLength long.
 std::optional<QString> scrapeTitle(const QString& page);
 
 // The text between "vplay/" and ".html".

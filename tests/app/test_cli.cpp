@@ -45,15 +45,17 @@ protected:
     }
 
     // The probe: tamsel's command line against the loopback site.
-    static Outcome probe(const QStringList& arguments) {
+    static Outcome probe(const QStringList& arguments, const QString& workingDirectory = {}) {
         QProcessEnvironment env = headless();
         env.insert(u"TAMSEL_PROBE_SITE"_s, site->authority());
-        return run(QStringLiteral(TAMSEL_CLI_PROBE), arguments, env);
+        return run(QStringLiteral(TAMSEL_CLI_PROBE), arguments, env, workingDirectory);
     }
     static Outcome run(const QString& program, const QStringList& arguments,
-                       const QProcessEnvironment& env) {
+                       const QProcessEnvironment& env, const QString& workingDirectory = {}) {
         QProcess process;
         process.setProcessEnvironment(env);
+        if (!workingDirectory.isEmpty())
+            process.setWorkingDirectory(workingDirectory);
         process.start(program, arguments);
         Outcome r;
         if (!process.waitForFinished(60000)) {
@@ -192,6 +194,13 @@ TEST_F(CommandLineRuns, FailedResolutionsExitWithOneAndSayWhy) {
          u"quality 720p is not offered (offered: 350, 1000)"_s},
         {{u"series"_s, page(1004), u"--quality=350"_s, u"--timeout=0.5"_s}, u"timed out"_s},
         {{u"series"_s, page(4003), u"--quality=350"_s}, u"the page has no episode list"_s},
+        // What a slot holds is printed only when it is a web address.
+        {{u"resolve"_s, page(5001), u"--quality=350"_s},
+         u"the 350 address is not an http or https address"_s},
+        {{u"resolve"_s, page(5002), u"--quality=350"_s, u"--json"_s},
+         u"the 350 address is not an http or https address"_s},
+        {{u"resolve"_s, page(5003), u"--quality=标清"_s},
+         u"the 350 address is not an http or https address"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -213,6 +222,8 @@ TEST_F(CommandLineRuns, UsageErrorsExitWithTwoAndTouchNoSite) {
         {u"series"_s, page(2001)},
         {u"series"_s, page(2001), u"--quality=350"_s, u"--m3u"_s, u"a"_s, u"--aria2"_s, u"b"_s},
         {u"frobnicate"_s},
+        {u"--quality"_s, u"1000"_s, u"resolve"_s, page(1001)},
+        {u"series"_s, page(2001), u"--quality=350"_s, u"--list"_s, u"out.txt"_s},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -253,6 +264,80 @@ TEST_F(CommandLineRuns, SeriesWritesEachFormatAsItsFixture) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(asFixture(r.out.toUtf8(), site->authority()),
               fixture(u"three_episode_series.list.txt"_s));
+}
+
+// A page's title or address may hold a newline, an escape sequence or a right-to-left override:
+// whatever the command prints shows them escaped, one line stays one line.
+TEST_F(CommandLineRuns, WhatAPagePutsInATitleOrAddressNeverSteersTheTerminal) {
+    const auto raw = [](const QString& text) {
+        return text.contains(QChar(0x1b)) || text.contains(QChar(0x202e)) ||
+               text.contains(QChar(0x07));
+    };
+    Outcome r = probe({u"resolve"_s, page(6021), u"--quality=350"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"http://h/a%0Ab%1B[2J%E2%80%AE?cvid=12345678901"_s + kTail + u'\n');
+
+    r = probe({u"resolve"_s, page(6021), u"--json"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count(u'\n'), 1);
+    EXPECT_FALSE(raw(r.out)) << r.out.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(json[u"title"_s].toString(), u"恶意\x1b]0;pwned\x07标题\u202e\n第二行\x1b[2J"_s);
+
+    r = probe({u"series"_s, page(6021), u"--quality=350"_s, u"--list"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(raw(r.err)) << r.err.toStdString();
+    EXPECT_EQ(r.err, u"[1/1] ok 恶意\\x1b]0;pwned\\x07标题\\u202e\\n第二行\\x1b[2J\n"
+                     "1 of 1 episodes written\n"_s);
+    EXPECT_EQ(r.out.count(u'\n'), 1);
+    EXPECT_FALSE(raw(r.out));
+}
+
+// A megabyte of title is taken up to its bound: the export names its file at once.
+TEST_F(CommandLineRuns, AMegabyteTitleIsBoundedWhereItIsTaken) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"long.aria2.txt"_s);
+    Outcome r = probe({u"series"_s, page(6005), u"--quality=350"_s, u"--aria2"_s, file});
+    EXPECT_EQ(r.status, 0) << r.err.left(300).toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("  out=很长的标题"));
+    EXPECT_LE(lines[1].size(), 6 + 255);
+    EXPECT_LE(r.err.size(), 4000);
+
+    r = probe({u"resolve"_s, page(6005), u"--json"_s});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()[u"title"_s].toString().size(), 1024);
+}
+
+// "-" is standard output; a file that cannot be written is found before anything is fetched.
+TEST_F(CommandLineRuns, ExportFilesStandardOutputAndAFolderThatIsNotThere) {
+    QTemporaryDir dir;
+    Outcome r =
+        probe({u"series"_s, page(2001), u"--quality=1000"_s, u"--m3u"_s, u"-"_s}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(asFixture(r.out.toUtf8(), site->authority()), fixture(u"three_episode_series.m3u"_s));
+    EXPECT_TRUE(r.err.endsWith(u"3 of 3 episodes written\n"_s)) << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+    site->clearRequests();
+    const QString nowhere = dir.filePath(u"missing/series.m3u"_s);
+    r = probe({u"series"_s, page(2001), u"--quality=1000"_s, u"--m3u"_s, nowhere});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, u"tamsel: cannot write %1: the folder %2 does not exist\n"_s.arg(
+                         nowhere, dir.filePath(u"missing"_s)));
+    EXPECT_EQ(site->requests(), QStringList());
+}
+
+// A list that names its episode a thousand times asks for it once and lists it once.
+TEST_F(CommandLineRuns, AnEpisodeListedAThousandTimesIsExportedOnce) {
+    site->clearRequests();
+    const Outcome r = probe({u"series"_s, page(6031), u"--quality=350"_s});
+    EXPECT_EQ(r.status, 0) << r.err.left(500).toStdString();
+    EXPECT_EQ(r.out, stream(6031, u"350"_s) + u'\n');
+    EXPECT_EQ(site->requests().count(u"/ptv/vplay/6031.html"_s), 2); // the list, the episode
 }
 
 TEST_F(CommandLineRuns, OnATerminalTheProgressIsABar) {
@@ -325,6 +410,18 @@ TEST(TamselProgram, HelpVersionAndUsageNeedNoDisplay) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(help.contains(u"tamsel series ADDRESS --quality Q"_s));
     EXPECT_EQ(run({u"resolve"_s, u"示例电影"_s}).first, 2);
+    // An option before any command is a usage error, never a window that cannot open.
+    for (const QStringList& arguments :
+         {QStringList{u"--bogus"_s}, QStringList{u"-V"_s},
+          QStringList{u"--quality"_s, u"1000"_s, u"resolve"_s, u"http://h/ptv/vplay/1.html"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(
+            QString::fromUtf8(process.readAllStandardError()).contains(u"unknown option"_s));
+    }
 }
 
 TEST(TamselProgram, ACommandLoadsNoPlayerBrowserOrWindowSystem) {

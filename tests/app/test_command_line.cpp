@@ -21,6 +21,8 @@ TEST(CommandLineParse, WindowsHelpAndVersion) {
     const std::pair<QStringList, Kind> cases[] = {
         {{}, Kind::Window},
         {{u"-platform"_s, u"xcb"_s}, Kind::Window}, // Qt's own options stay the window's
+        {{u"--platform"_s, u"offscreen"_s, u"-reverse"_s}, Kind::Window},
+        {{u"-style=fusion"_s, u"-qwindowgeometry"_s, u"800x500+0+0"_s}, Kind::Window},
         {{u"--help"_s}, Kind::Help},
         {{u"-h"_s}, Kind::Help},
         {{u"help"_s}, Kind::Help},
@@ -68,7 +70,8 @@ TEST(CommandLineParse, SeriesAndItsOutputs) {
         {{}, ExportFormat::List, {}, 4},
         {{u"--list"_s, u"--jobs"_s, u"1"_s}, ExportFormat::List, {}, 1},
         {{u"--m3u"_s, u"a.m3u"_s}, ExportFormat::M3u, u"a.m3u"_s, 4},
-        {{u"--aria2=b.txt"_s, u"--jobs=16"_s}, ExportFormat::Aria2, u"b.txt"_s, 16},
+        {{u"--aria2=b.txt"_s, u"--jobs=6"_s}, ExportFormat::Aria2, u"b.txt"_s, 6},
+        {{u"--m3u"_s, u"-"_s}, ExportFormat::M3u, u"-"_s, 4}, // standard output
         {{u"--thunder"_s, u"c d.txt"_s}, ExportFormat::Thunder, u"c d.txt"_s, 4},
     };
     for (const Case& k : cases) {
@@ -105,7 +108,14 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
          u"give one of --m3u, --aria2, --thunder, --list"_s},
         {{u"series"_s, kPage, u"--quality=350"_s, u"--m3u="_s}, u"--m3u needs a file name"_s},
         {{u"series"_s, kPage, u"--quality=350"_s, u"--jobs=0"_s}, u"--jobs wants a number"_s},
-        {{u"series"_s, kPage, u"--quality=350"_s, u"--jobs=17"_s}, u"--jobs wants a number"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--jobs=many"_s}, u"--jobs wants a number"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--list"_s, u"out.txt"_s},
+         u"--list writes the addresses to standard output and takes no file"_s},
+        // Before the command only Qt's own options may stand.
+        {{u"--quality"_s, u"1000"_s, u"resolve"_s, kPage}, u"unknown option \"--quality\""_s},
+        {{u"--bogus"_s}, u"unknown option \"--bogus\""_s},
+        {{u"-V"_s}, u"unknown option \"-V\""_s},
+        {{u"-platform"_s, u"xcb"_s, u"--bogus"_s}, u"unknown option \"--bogus\""_s},
     };
     for (const auto& [args, message] : cases) {
         const CommandLine c = parse(args);
@@ -113,6 +123,17 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
         EXPECT_EQ(c.kind, Kind::UsageError);
         EXPECT_TRUE(c.message.contains(message)) << c.message.toStdString();
     }
+}
+
+// Qt opens at most six connections to one site: more jobs than that are taken as six, and said.
+TEST(CommandLineParse, JobsAboveWhatIsFetchedAtOnceAreClampedAndSaid) {
+    const CommandLine c = parse({u"series"_s, kPage, u"--quality=350"_s, u"--jobs=16"_s});
+    EXPECT_EQ(c.kind, Kind::Series);
+    EXPECT_EQ(c.jobs, CommandLine::kMaxJobs);
+    EXPECT_EQ(CommandLine::kMaxJobs, 6);
+    EXPECT_TRUE(c.notice.contains(u"resolving 6 at once"_s)) << c.notice.toStdString();
+    EXPECT_EQ(parse({u"series"_s, kPage, u"--quality=350"_s, u"--jobs=6"_s}).notice, QString());
+    EXPECT_TRUE(commandLineHelp(kHost).contains(u"at most 6"_s));
 }
 
 TEST(CommandLineParse, HelpNamesBothCommandsAndTheConfiguredHost) {

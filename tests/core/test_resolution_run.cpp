@@ -215,8 +215,8 @@ TEST_F(CoreRun, TheLogSaysWhyARunEndedWithoutAddresses) {
     given->abort();
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("1003.html found no addresses: the answer offers "
-                                                 "no first quality")));
+    EXPECT_TRUE(lines[0].endsWith(
+        QStringLiteral("1003.html found no addresses: no 标清 address in the play-API answer")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("1041.html given up before its end")));
 }
 

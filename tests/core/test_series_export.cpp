@@ -1,8 +1,13 @@
 // The export formats of a whole series as pure functions: each format's file for the
 // three-episode series (the fixtures), the file names aria2 gets, addresses that could break a
 // line, and writing through a temporary file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,6 +109,53 @@ TEST(SeriesExport, FileNamesAreSafeAndAria2GetsEachOnlyOnce) {
               "http://h/3.mp4\n  out=3.mp4\n");
 }
 
+// What a page puts into a title or an address never steers a terminal, a file name or a reader:
+// controls and bidirectional overrides are escaped, blanked or percent-encoded.
+TEST(SeriesExport, ControlsAndBidirectionalOverridesAreEscapedEverywhere) {
+    const QString hostile = u"a\x1b]0;x\x07"
+                            u"b\u202ec\nd\u2066e\x7f\x85"_s;
+    EXPECT_EQ(escapedForTerminal(hostile), u"a\\x1b]0;x\\x07b\\u202ec\\nd\\u2066e\\x7f\\x85"_s);
+    EXPECT_EQ(safeFileStem(hostile, u"1"_s), u"a ]0;x b c d e"_s);
+    EXPECT_EQ(addressLine(u"http://h/\u202e?\x1b"_s), u"http://h/%E2%80%AE?%1B"_s);
+    const QList<ExportEntry> entries{{hostile, u"http://h/\u202ex"_s}};
+    EXPECT_EQ(exportText(ExportFormat::M3u, entries).bytes,
+              "#EXTM3U\n#EXTINF:-1,a ]0;x b c d e\nhttp://h/%E2%80%AEx\n");
+    EXPECT_EQ(exportText(ExportFormat::Aria2, entries).bytes,
+              "http://h/%E2%80%AEx\n  out=a ]0;x b c d e.mp4\n");
+}
+
+// Every step on a title is linear: a megabyte of title makes a name as fast as a line of it,
+// and a thousand episodes of one title get their numbered names without trying each number.
+TEST(SeriesExport, AMegabyteTitleAndAThousandTwinsMakeNamesInOnePass) {
+    const QString stem = safeFileStem(u"很长的标题"_s.repeated(70000), u"1"_s);
+    EXPECT_LE(stem.toUtf8().size(), 200);
+    EXPECT_GE(stem.toUtf8().size(), 198);
+    EXPECT_TRUE(stem.startsWith(u"很长的标题很长"_s));
+    const QString emoji = safeFileStem(u"😀"_s.repeated(100000), u"1"_s);
+    EXPECT_EQ(emoji, u"😀"_s.repeated(50)); // 4 bytes each, never half of one
+
+    QList<ExportEntry> twins;
+    for (int i = 0; i < 20000; ++i)
+        twins.append({u"同名"_s, u"http://h/%1.mp4"_s.arg(i)});
+    const ExportText text = exportText(ExportFormat::Aria2, twins);
+    EXPECT_EQ(text.written, 20000);
+    EXPECT_TRUE(text.bytes.contains("  out=同名 (20000).mp4\n"));
+    EXPECT_EQ(text.bytes.count("out=同名.mp4\n"), 1);
+}
+
+TEST(SeriesExport, EachAddressIsWrittenOnceInFirstOrder) {
+    QList<ExportEntry> entries = threeEpisodes();
+    entries.insert(1, entries[2]);
+    for (int i = 0; i < 1000; ++i)
+        entries.append(entries[0]);
+    for (const ExportFormat format :
+         {ExportFormat::M3u, ExportFormat::Aria2, ExportFormat::Thunder, ExportFormat::List}) {
+        const ExportText text = exportText(format, entries);
+        EXPECT_EQ(text.written, 3);
+        EXPECT_EQ(text.bytes, exportText(format, {entries[0], entries[1], entries[2]}).bytes);
+    }
+}
+
 TEST(SeriesExport, WritingReplacesTheFileOnlyWhenComplete) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"series.m3u"_s);
@@ -118,6 +170,30 @@ TEST(SeriesExport, WritingReplacesTheFileOnlyWhenComplete) {
     const QString nowhere = dir.filePath(u"missing/series.m3u"_s);
     EXPECT_NE(writeExportFile(nowhere, "x"), std::nullopt);
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// Known before anything is fetched: a folder that is not there, or a path that is a folder.
+TEST(SeriesExport, WhereAFileCannotGoIsFoundBeforeWriting) {
+    QTemporaryDir dir;
+    EXPECT_EQ(exportFileProblem(dir.filePath(u"series.m3u"_s)), std::nullopt);
+    EXPECT_EQ(exportFileProblem(dir.filePath(u"missing/series.m3u"_s)),
+              u"the folder %1 does not exist"_s.arg(dir.filePath(u"missing"_s)));
+    EXPECT_EQ(exportFileProblem(dir.path()), u"it is a folder"_s);
+}
+
+// A pipe is written through, not replaced by a file of the same name.
+TEST(SeriesExport, APipeIsWrittenAsItIs) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(writeExportFile(fifo, "through the pipe\n"), std::nullopt);
+    char buffer[64] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(QByteArray(buffer, n > 0 ? static_cast<qsizetype>(n) : 0), "through the pipe\n");
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 } // namespace

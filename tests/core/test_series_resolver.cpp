@@ -52,7 +52,7 @@ TEST_F(SeriesResolution, OutcomesKeepTheListOrderAtTheQualityAskedFor) {
     const QList<EpisodeOutcome>& o = resolver.outcomes();
     ASSERT_EQ(o.size(), 4);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(o[i].address.startsWith(stream(2001 + i, u"1000"_s))) << i;
+        EXPECT_TRUE(o[i].address().startsWith(stream(2001 + i, u"1000"_s))) << i;
         EXPECT_EQ(o[i].title, u"第%1集"_s.arg(2001 + i));
         EXPECT_EQ(o[i].tries, 1);
     }
@@ -64,31 +64,88 @@ TEST_F(SeriesResolution, OutcomesKeepTheListOrderAtTheQualityAskedFor) {
 TEST_F(SeriesResolution, WithoutAQualityEachEpisodeGivesItsBest) {
     resolver.start(episodes({1001, 1002}), std::nullopt);
     ASSERT_TRUE(finished(resolver));
-    EXPECT_TRUE(resolver.outcomes()[0].address.startsWith(stream(1001, u"1080p"_s)));
-    EXPECT_TRUE(resolver.outcomes()[1].address.startsWith(stream(1002, u"1000"_s)));
+    EXPECT_TRUE(resolver.outcomes()[0].address().startsWith(stream(1001, u"1080p"_s)));
+    EXPECT_TRUE(resolver.outcomes()[1].address().startsWith(stream(1002, u"1000"_s)));
 }
 
-TEST_F(SeriesResolution, AFailingEpisodeIsTriedOnceMoreAndKeptWithItsCause) {
-    resolver.start(episodes({7001, 7002, 1003, 1002, 7003}), 2); // 1002 has no 超清
+// Only a fetch that failed is tried again: a missing quality or an address that may not be
+// handed on stays as it is.
+TEST_F(SeriesResolution, AFailedFetchIsTriedOnceMoreAndEachFailureKeptWithItsCause) {
+    resolver.start(episodes({7001, 7002, 1003, 1002, 5001, 7003}), 2); // 1002 has no 超清
     ASSERT_TRUE(finished(resolver));
     const QList<EpisodeOutcome>& o = resolver.outcomes();
     EXPECT_EQ(resolver.failedIndexes(), (QList<int>{1, 2, 3}));
     EXPECT_TRUE(o[0].succeeded());
-    EXPECT_TRUE(o[4].succeeded());
-    const std::pair<Failure, QString> expected[] = {
-        {Failure::PageFetch, u"page fetch failed: HTTP 500"_s},
-        {Failure::NoAddress, u"no 标清 address"_s},
-        {Failure::QualityMissing, u"quality 1300 not offered"_s},
+    EXPECT_TRUE(o[4].succeeded()); // its 超清 is a web address, only its 标清 is not
+    EXPECT_TRUE(o[5].succeeded());
+    const struct {
+        RunFailure failure;
+        QString cause;
+        int tries;
+    } expected[] = {
+        {RunFailure::PageFetch, u"page fetch failed: HTTP 500"_s, 2},
+        {RunFailure::NoFirstQuality, u"no 标清 address"_s, 1},
+        {RunFailure::QualityMissing, u"quality 1300 is not offered (offered: 350, 1000)"_s, 1},
     };
     for (int i = 0; i < 3; ++i) {
         const EpisodeOutcome& f = o[i + 1];
-        EXPECT_EQ(f.failureKind, expected[i].first) << i;
-        EXPECT_TRUE(f.failure.startsWith(expected[i].second)) << f.failure.toStdString();
-        EXPECT_EQ(f.tries, 2);
-        EXPECT_TRUE(f.address.isEmpty());
+        const QString cause = f.result.describeFailure();
+        EXPECT_EQ(f.result.failure, expected[i].failure) << i;
+        EXPECT_TRUE(cause.startsWith(expected[i].cause)) << cause.toStdString();
+        EXPECT_EQ(f.tries, expected[i].tries) << i;
+        EXPECT_TRUE(f.address().isEmpty());
     }
     EXPECT_EQ(site->requests().count(u"/ptv/vplay/7002.html"_s), 2);
     EXPECT_EQ(site->requests().count(u"/ptv/vplay/7001.html"_s), 1);
+    EXPECT_EQ(site->requests().count(u"/ptv/vplay/1003.html"_s), 1);
+    EXPECT_EQ(site->requests().count(u"/ptv/vplay/1002.html"_s), 1);
+}
+
+// A slot may hold anything an answer put there: only an http or https address is taken.
+TEST_F(SeriesResolution, AnAddressThatIsNoWebAddressIsAFailureNamedSo) {
+    resolver.start(episodes({5001, 5002, 5003, 5004}), 0);
+    ASSERT_TRUE(finished(resolver));
+    const QList<EpisodeOutcome>& o = resolver.outcomes();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(o[i].result.failure, RunFailure::NotWebAddress) << i;
+        EXPECT_EQ(o[i].result.describeFailure(),
+                  u"the 350 address is not an http or https address"_s);
+        EXPECT_EQ(o[i].tries, 1);
+    }
+    EXPECT_TRUE(o[3].address().startsWith(u"http://h/a;touch"_s));
+}
+
+TEST(SeriesOutcomes, AnEpisodeListedTwiceIsAskedForOnceAndAnAddressExportedOnce) {
+    const QList<SeriesEpisode> listed{
+        {u"一"_s, u"p1"_s}, {u"二"_s, u"p2"_s}, {u"一again"_s, u"p1"_s}, {u"三"_s, u"p3"_s}};
+    const QList<SeriesEpisode> distinct = distinctEpisodes(listed);
+    ASSERT_EQ(distinct.size(), 3);
+    EXPECT_EQ(distinct[0].title, u"一"_s);
+    EXPECT_EQ(distinct[2].page, u"p3"_s);
+
+    const auto outcome = [](const QString& address) {
+        EpisodeOutcome o{u"t"_s, u"p"_s};
+        o.result.finished = true;
+        o.result.filled = 1;
+        o.result.slotTexts[0] = address;
+        o.result.take(0);
+        return o;
+    };
+    QList<EpisodeOutcome> outcomes{outcome(u"http://h/1"_s), outcome(u"http://h/2"_s),
+                                   outcome(u"http://h/1"_s),
+                                   outcome(u"http://h/"_s + QString(40000, u'a'))};
+    const OutcomeExport list = exportOutcomes(ExportFormat::List, outcomes);
+    EXPECT_EQ(list.bytes,
+              QByteArray("http://h/1\nhttp://h/2\nhttp://h/" + QByteArray(40000, 'a') + '\n'));
+    EXPECT_EQ(list.written, 3);
+    // A link too long for Thunder is a failure with its cause, not an empty success.
+    const OutcomeExport links = exportOutcomes(ExportFormat::Thunder, outcomes);
+    EXPECT_EQ(links.written, 2);
+    EXPECT_FALSE(outcomes[3].succeeded());
+    EXPECT_EQ(outcomes[3].result.failure, RunFailure::TooLongForLink);
+    EXPECT_EQ(outcomes[3].result.describeFailure(),
+              u"the address is too long for a Thunder link"_s);
+    EXPECT_TRUE(outcomes[2].succeeded());
 }
 
 TEST_F(SeriesResolution, NoMoreEpisodesAtOnceThanAskedAndCancelStartsNoMore) {

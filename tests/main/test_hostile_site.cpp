@@ -1,11 +1,16 @@
 // A site that misbehaves, met through the real main window: a body far over the size cap,
 // twenty thousand episodes, stream addresses that are not what they claim to be or too long to
-// hand over, and titles that are markup.
+// hand over, and titles that are markup or a megabyte long.
 #include <sys/resource.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,12 +22,15 @@
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
+#include "resolve/page_scrape.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
 #include "support/handoff_recorder.h"
 #include "support/qt_printers.h"
 #include "ui/button/orlobutton.h"
+#include "ui/main/address_menu.h"
 #include "ui/main/form1.h"
+#include "ui/main/series_export_dialog.h"
 #include "ui/player/formb.h"
 
 namespace {
@@ -70,32 +78,48 @@ TEST_F(HostileSite, TwentyThousandEpisodes) {
     EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
 }
 
-// Whatever a slot holds reaches the desktop as one argument, never through a shell.
-TEST_F(HostileSite, OtherSchemesAndShellSyntaxReachTheDesktopAsOneArgument) {
+// Only a web address is handed on, and as one argument, never through a shell; anything else a
+// slot holds is reported as an empty slot is.
+TEST_F(HostileSite, OnlyWebAddressesReachTheDesktopAndThenAsOneArgument) {
     QTemporaryDir cwd;
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(cwd.path());
     HandoffRecorder recorder;
+    const QString empty = QStringLiteral("下载失败，下载地址为空!");
+    const struct {
+        int id;
+        bool handedOver;
+    } cases[] = {{5001, false}, {5002, false}, {5003, false}, {5004, true}};
     int calls = 0;
-    for (int id : {5001, 5002, 5003, 5004}) {
-        SCOPED_TRACE(id);
-        run(page(id));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        run(page(c.id));
         ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
         const QString slot = form->Text3->Text();
         ASSERT_FALSE(slot.isEmpty());
         EXPECT_FALSE(slot.contains(QLatin1Char('\\')));
         form->Option1[0]->setChecked(true);
-        emit form->orlobutton3->Click();
-        ASSERT_TRUE(recorder.waitForCalls(++calls));
-        EXPECT_EQ(recorder.calls().last(), QStringList{slot});
+        for (orlobutton* button : {form->orlobutton3, form->orlobutton4}) {
+            form->Label4->setText(Form1::kSuccessText);
+            emit button->Click();
+            EXPECT_EQ(form->Label4->text(), c.handedOver ? Form1::kSuccessText : empty);
+        }
+        if (c.handedOver) {
+            calls += 2;
+            ASSERT_TRUE(recorder.waitForCalls(calls));
+            EXPECT_EQ(recorder.calls()[calls - 2], QStringList{slot});
+        }
     }
     QTest::qWait(200);
+    EXPECT_EQ(recorder.calls().size(), calls);
     EXPECT_FALSE(QFile::exists(cwd.filePath(QStringLiteral("tamsel-pwned"))));
     QDir::setCurrent(oldCwd);
 }
 
 // A title is shown as the text it is, in the main window and in the player: no colours, no
-// images, no tables nested until the window stops repainting or the stack runs out.
+// images, no tables nested until the window stops repainting or the stack runs out; a megabyte
+// of title is taken up to its bound, and the series export opens at once with a file name that
+// a file system takes.
 TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
     const QString prefix = QStringLiteral("视频名称：");
     const struct {
@@ -107,6 +131,7 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
                               "height='300'>")},
         {6003, QStringLiteral("<table><tr><td>").repeated(24) + QStringLiteral("深")},
         {6004, QStringLiteral("<table><tr><td>").repeated(3000) + QStringLiteral("深")},
+        {6005, QStringLiteral("很长的标题").repeated(70000)},
     };
     Formb& player = form->formb();
     for (const auto& c : cases) {
@@ -118,7 +143,8 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
         form->Option1[0]->setChecked(true);
         emit form->orlobutton5->Click();
         for (QLabel* label : {static_cast<QLabel*>(form->Label1), player.Label1}) {
-            ASSERT_EQ(label->text(), prefix + c.markup);
+            // Taken up to the bound of a title.
+            ASSERT_TRUE(label->text() == prefix + c.markup.left(kMaxTitleLength));
             // One line of text in the label's own colour: nothing red, nothing taller.
             const QImage shown = label->grab().toImage();
             int red = 0;
@@ -133,6 +159,24 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
         // Both windows still paint.
         EXPECT_FALSE(form->grab().isNull());
         EXPECT_FALSE(player.grab().isNull());
+
+        // 导出整部剧集… from the title's context menu.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    form->Label1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(form->Label1, &menuEvent);
+        const QList<QMenu*> menus = form->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(menus.isEmpty());
+        QMenu* menu = menus.last();
+        for (QAction* action : menu->actions())
+            if (action->text() == AddressMenu::kExportSeries)
+                action->trigger();
+        menu->close();
+        SeriesExportDialog* dialog = form->findChild<AddressMenu*>()->exportDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_LE(QFileInfo(dialog->fileEdit->text()).fileName().toUtf8().size(), 255);
+        dialog->close(); // deleted on close: the next title opens a dialog of its own
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(form->findChild<AddressMenu*>()->exportDialog(), nullptr);
     }
 }
 

@@ -166,6 +166,26 @@ TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
     EXPECT_TRUE(form->Option1[1]->isChecked());
 }
 
+// A slot may hold anything an answer put there: only a web address is copied, as it is the only
+// kind handed anywhere.
+TEST_F(SeriesExport, AnAddressThatIsNoWebAddressIsNotCopied) {
+    resolve(5001); // its 标清 slot holds "file:///etc/passwd…"
+    QTest::mouseClick(form->Option1[0], Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(form->Option1[0]->isChecked());
+    ASSERT_TRUE(form->Text3->Text().startsWith(u"file:"_s));
+    QMenu* m = contextMenuOf(form->Label1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
+    EXPECT_FALSE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
+    m->close();
+    // Over 高清, whose address is a web address, both are there.
+    m = contextMenuOf(form->Option1[1]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
+    EXPECT_TRUE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
+    m->close();
+}
+
 TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
     resolve(2002);
     QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
@@ -256,6 +276,8 @@ TEST_F(SeriesExport, FailedEpisodesAreListedAndCanBeTriedAgain) {
         << dialog->failureList->item(0)->text().toStdString();
     EXPECT_TRUE(dialog->retryButton->isVisible());
     EXPECT_EQ(site->requests().count(u"/ptv/vplay/7002.html"_s), 2); // tried once more
+    // The list is as tall as its rows: each shows whole, none is empty.
+    EXPECT_EQ(dialog->failureList->viewport()->height(), dialog->failureList->sizeHintForRow(0));
 
     // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
     const QString shots = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
@@ -271,6 +293,34 @@ TEST_F(SeriesExport, FailedEpisodesAreListedAndCanBeTriedAgain) {
     EXPECT_EQ(pages, QStringList{u"/ptv/vplay/7002.html"_s});
     EXPECT_EQ(dialog->failureList->count(), 1);
     EXPECT_EQ(QString::fromUtf8(readFile(file)), written);
+}
+
+// A retry completes the export that ran, at its quality, whatever the box was switched to
+// since; once nothing failed the list goes and the dialog keeps no empty band.
+TEST_F(SeriesExport, ARetryKeepsTheQualityOfTheExportItCompletes) {
+    resolve(7011); // 7012's page fails twice, then answers
+    SeriesExportDialog* dialog = openExport();
+    ASSERT_NE(dialog, nullptr);
+    const QString file = dir.filePath(u"retried.txt"_s);
+    dialog->qualityBox->setCurrentIndex(4); // 1080P
+    dialog->formatBox->setCurrentIndex(3);
+    dialog->fileEdit->setText(file);
+    ASSERT_TRUE(exported(dialog));
+    ASSERT_EQ(dialog->failureList->count(), 1);
+    const int withList = dialog->height();
+
+    dialog->qualityBox->setCurrentIndex(3); // 720P
+    QTest::mouseClick(dialog->retryButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->resolver().isRunning(); }, 60000));
+    const QString written = QString::fromUtf8(readFile(file));
+    EXPECT_EQ(written.count(u'\n'), 3);
+    EXPECT_EQ(written.count(u"_1080p.mp4"_s), 3) << written.toStdString();
+    EXPECT_EQ(dialog->statusLabel->text(), u"导出完成：已写入 3 集"_s);
+    EXPECT_EQ(dialog->qualityBox->currentText(), u"1080P"_s);
+    EXPECT_FALSE(dialog->failureList->isVisible());
+    EXPECT_FALSE(dialog->retryButton->isVisible());
+    EXPECT_EQ(dialog->height(), dialog->sizeHint().height());
+    EXPECT_LT(dialog->height(), withList);
 }
 
 } // namespace

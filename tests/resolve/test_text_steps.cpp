@@ -150,6 +150,31 @@ TEST(PageScrape, TitleAndVideoId) {
     EXPECT_EQ(videoId(QStringLiteral("abc")), std::nullopt);
 }
 
+// A title is bounded where it is taken, so a page with a megabyte of title costs every later
+// step on it (labels, playlists, file names) no more than a page with a line of it.
+TEST(PageScrape, ATitleIsTakenUpToItsBound) {
+    const QString huge = QStringLiteral("很长的标题").repeated(70000);
+    const QString page = QStringLiteral("<title>") + huge + QStringLiteral("_乐视网视频</title>");
+    EXPECT_EQ(scrapeTitle(page), huge.left(kMaxTitleLength));
+    // Never half of a character at the bound.
+    const QString emoji = QStringLiteral("<title>a") + QStringLiteral("😀").repeated(1000) +
+                          QStringLiteral("_乐视网视频</title>");
+    EXPECT_EQ(scrapeTitle(emoji), QStringLiteral("a") + QStringLiteral("😀").repeated(511));
+    const QString records = QStringLiteral("<!-- 剧集列表 start -->{\"title\":\"") + huge +
+                            QStringLiteral("\",\"url\":\"u1\",\"vid\":\"1\",\"duration\""
+                                           "<!-- 剧集列表 end -->");
+    EXPECT_EQ(scrapeEpisodes(records, QString()).titles, QStringList{huge.left(kMaxTitleLength)});
+}
+
+// Only http and https addresses are handed on.
+TEST(Extraction, AWebAddressIsAnHttpOrHttpsAddress) {
+    for (const char* address : {"http://h/a", "HTTPS://h/a", "https://x"})
+        EXPECT_TRUE(isWebAddress(QString::fromLatin1(address))) << address;
+    for (const char* address : {"", "http://", "file:///etc/passwd?cvid=1", "javascript:alert(1)",
+                                "--help?cvid=1", " http://h/a", "thunder://QUFh", "ftp://h/a"})
+        EXPECT_FALSE(isWebAddress(QString::fromLatin1(address))) << address;
+}
+
 TEST(Extraction, TheTailIsTheRateQuery) {
     const std::optional<QString> tail = addressTail();
     ASSERT_TRUE(tail);

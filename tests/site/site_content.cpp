@@ -54,11 +54,28 @@ QString markupTitle(qint64 id) {
     }
 }
 
+// Titles no window, file name or terminal should take as they stand: a megabyte of text (6005),
+// and controls with a bidirectional override (6021).
+QString hostileTitle(qint64 id) {
+    switch (id) {
+    case 6005:
+        return u"很长的标题"_s.repeated(70000);
+    case 6021:
+        return u"恶意\x1b]0;pwned\x07标题\u202e\n第二行\x1b[2J"_s;
+    default:
+        return {};
+    }
+}
+
 // Series for the whole-series export and its benchmark, kept together so that other rows of
-// the table merge without touching these: 7001..7003 (7002's page fails) and 7201..7400.
+// the table merge without touching these: 7001..7003 (7002's page fails), 7011..7013 (7012's
+// page fails twice, then answers, by turns) and 7201..7400.
 constexpr qint64 kGappedSeries = 7001;
 constexpr qint64 kGappedSeriesFailing = 7002;
 constexpr int kGappedSeriesCount = 3;
+constexpr qint64 kRecoveringSeries = 7011;
+constexpr qint64 kRecoveringSeriesFailing = 7012;
+constexpr qint64 kRepeatedEpisode = 6031; // its list names it a thousand times
 constexpr qint64 kLongSeries = 7201;
 constexpr int kLongSeriesCount = 200;
 
@@ -71,6 +88,8 @@ struct ExportSeries {
 std::optional<ExportSeries> exportSeriesOf(qint64 id) {
     if (id >= kGappedSeries && id < kGappedSeries + kGappedSeriesCount)
         return ExportSeries{kGappedSeries, kGappedSeriesCount, u"缺集剧集"_s};
+    if (id >= kRecoveringSeries && id < kRecoveringSeries + kGappedSeriesCount)
+        return ExportSeries{kRecoveringSeries, kGappedSeriesCount, u"重试剧集"_s};
     if (id >= kLongSeries && id < kLongSeries + kLongSeriesCount)
         return ExportSeries{kLongSeries, kLongSeriesCount, u"基准剧集"_s};
     return std::nullopt;
@@ -83,6 +102,8 @@ QString exportSeriesTitle(const ExportSeries& series, qint64 id) {
 QString filmTitle(qint64 id) {
     if (const QString markup = markupTitle(id); !markup.isEmpty())
         return markup;
+    if (const QString hostile = hostileTitle(id); !hostile.isEmpty())
+        return hostile;
     if (const auto series = exportSeriesOf(id))
         return exportSeriesTitle(*series, id);
     if (id == 1001)
@@ -105,6 +126,8 @@ QList<Episode> episodesOf(qint64 id) {
     }
     if (id >= 2001 && id <= 2003)
         return {{2001, filmTitle(2001)}, {2002, filmTitle(2002)}, {2003, filmTitle(2003)}};
+    if (id == kRepeatedEpisode)
+        return QList<Episode>(1000, {id, filmTitle(id)});
     if (id == 3000 || id == 3001) {
         // The page itself first, then episodes with ids of their own (plain pages).
         const int count = id == 3000 ? 2000 : 20000;
@@ -401,6 +424,10 @@ SiteResponse SiteContent::videoPage(qint64 id) {
         return SiteResponse::bytes(500, kHtml, page(id));
     case kGappedSeriesFailing:
         return SiteResponse::bytes(500, kPlain, QByteArrayLiteral("internal error\n"));
+    case kRecoveringSeriesFailing:
+        if (++mAsked[id] % 3 != 0)
+            return SiteResponse::bytes(500, kPlain, QByteArrayLiteral("internal error\n"));
+        return SiteResponse::bytes(200, kHtml, page(id));
     case 4009:
     case 4010: {
         const QByteArray target = videoAddress(id == 4009 ? 4009 : 1001);
@@ -426,6 +453,8 @@ const char* SiteContent::hostileAddress(int id) {
     case 5004:
         return "http:\\/\\/h\\/a;touch${IFS}tamsel-pwned;$(touch tamsel-pwned)`touch tamsel-pwned`"
                "&cvid=12345678901";
+    case 6021: // a newline, a screen clear and a right-to-left override
+        return "http:\\/\\/h\\/a\nb\x1b[2J\xe2\x80\xae?cvid=12345678901";
     default:
         return nullptr;
     }

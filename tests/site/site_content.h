@@ -34,4 +34,5 @@ private:
 
     QByteArray mAuthority;
     QHash<qint64, QByteArray> mPages; // made once, served as they are
+    QHash<qint64, int> mAsked;        // how often a page that fails by turns was asked for
 };

@@ -11,6 +11,7 @@
 #include "platform/list_box.h"
 #include "platform/shell.h"
 #include "platform/text_box.h"
+#include "resolve/extraction.h"
 #include "ui/main/form1.h"
 #include "ui/main/series_export_dialog.h"
 #include "ui/player/formb.h"
@@ -47,7 +48,9 @@ std::optional<int> AddressMenu::qualityFor(const QWidget* over) const {
 QString AddressMenu::address(std::optional<int> quality) const {
     if (!quality)
         return {};
-    return mForm.slotBox(*quality)->Text();
+    // Only a web address is copied; anything else a slot holds counts as none.
+    const QString address = mForm.slotBox(*quality)->Text();
+    return isWebAddress(address) ? address : QString();
 }
 
 void AddressMenu::popup(QWidget* over, const QPoint& global) {

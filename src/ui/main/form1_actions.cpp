@@ -13,6 +13,7 @@
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
+#include "resolve/extraction.h"
 #include "resolve/text.h"
 #include "ui/browser/form2.h"
 #include "ui/player/formb.h"
@@ -36,7 +37,7 @@ std::optional<int> Form1::checkedQuality() const {
 }
 
 bool Form1::offersQuality(int slot) const {
-    return Option1[slot]->isVisibleTo(this) && !slotBox(slot)->Text().isEmpty();
+    return Option1[slot]->isVisibleTo(this) && isWebAddress(slotBox(slot)->Text());
 }
 
 std::optional<int> Form1::bestOfferedQuality() const {
@@ -57,8 +58,9 @@ std::optional<QString> Form1::downloadAddress() {
     const std::optional<int> quality = chosenQuality();
     if (!quality)
         return std::nullopt;
+    // Only a web address is handed on; anything else a slot holds counts as none.
     const QString address = slotBox(*quality)->Text();
-    if (address.isEmpty()) {
+    if (!isWebAddress(address)) {
         Label4->setText(kEmptySlot);
         return std::nullopt;
     }
@@ -103,7 +105,8 @@ void Form1::orlobutton5_Click() {
     player.UUFlv1->loadIfReady();
     player.show();
     player.setWindowTitle(Label1->text());
-    player.UUFlv1->PlayUrl(slotBox(*quality)->Text());
+    const QString address = slotBox(*quality)->Text();
+    player.UUFlv1->PlayUrl(isWebAddress(address) ? address : QString());
 }
 
 void Form1::contactLink_Click() {

@@ -35,20 +35,24 @@ const QList<FormatChoice>& formatChoices() {
     return kChoices;
 }
 
-QString failureText(const EpisodeOutcome& o) {
-    switch (o.failureKind) {
-    case Failure::PageFetch:
-        return QStringLiteral("页面获取失败：") + o.failureDetail;
-    case Failure::AnswerFetch:
-        return QStringLiteral("播放接口获取失败：") + o.failureDetail;
-    case Failure::NoAddress:
-        return QStringLiteral("视频地址解析失败！");
-    case Failure::QualityMissing:
+QString failureText(const RunResult& r) {
+    switch (r.failure) {
+    case RunFailure::PageFetch:
+        return QStringLiteral("页面获取失败：") + r.fetchCause();
+    case RunFailure::AnswerFetch:
+        return QStringLiteral("播放接口获取失败：") + r.fetchCause();
+    case RunFailure::QualityMissing:
         return QStringLiteral("没有所选的清晰度");
-    case Failure::None:
+    case RunFailure::NotWebAddress:
+        return QStringLiteral("下载地址为空");
+    case RunFailure::TooLongForLink:
+        return QStringLiteral("地址太长，无法生成迅雷链接");
+    case RunFailure::Key:
+    case RunFailure::NoFirstQuality:
+    case RunFailure::None:
         break;
     }
-    return QStringLiteral("地址太长，无法生成迅雷链接");
+    return QStringLiteral("视频地址解析失败！");
 }
 
 // The series' name for the file: the title without its "第N集".
@@ -67,7 +71,7 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
                                        QWidget* parent)
     : QDialog(parent), mResolver(resolver) {
     setWindowTitle(kTitle);
-    for (const SeriesEpisode& e : episodes)
+    for (const SeriesEpisode& e : distinctEpisodes(episodes))
         mOutcomes.append({e.title, e.page});
 
     qualityBox = new QComboBox(this);
@@ -80,12 +84,13 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     fileEdit = new QLineEdit(this);
     browseButton = new QPushButton(QStringLiteral("浏览…"), this);
     progressBar = new QProgressBar(this);
-    progressBar->setRange(0, static_cast<int>(episodes.size()));
+    progressBar->setRange(0, static_cast<int>(mOutcomes.size()));
     progressBar->setValue(0);
     progressBar->setFormat(QStringLiteral("%v/%m"));
-    statusLabel = new QLabel(QStringLiteral("共 %1 集").arg(episodes.size()), this);
+    statusLabel = new QLabel(QStringLiteral("共 %1 集").arg(mOutcomes.size()), this);
     statusLabel->setWordWrap(true);
     failureList = new QListWidget(this);
+    failureList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // rows keep their height
     failureList->hide();
     exportButton = new QPushButton(QStringLiteral("导出"), this);
     exportButton->setDefault(true);
@@ -168,19 +173,25 @@ void SeriesExportDialog::startExport() {
     }
     QList<int> all;
     for (int i = 0; i < mOutcomes.size(); ++i) {
-        mOutcomes[i].address.clear();
-        mOutcomes[i].failureKind = Failure::None;
+        mOutcomes[i].result = {};
         all.append(i);
     }
+    mQuality = qualityBox->currentIndex();
     run(all);
 }
 
-void SeriesExportDialog::retryFailed() {
+QList<int> SeriesExportDialog::retriable() const {
     QList<int> failed;
     for (int i = 0; i < mOutcomes.size(); ++i)
-        if (!mOutcomes[i].succeeded())
+        if (mOutcomes[i].result.mayPassOnRetry())
             failed.append(i);
-    run(failed);
+    return failed;
+}
+
+void SeriesExportDialog::retryFailed() {
+    // The retry completes the export that ran: its quality, whatever the box shows since.
+    qualityBox->setCurrentIndex(mQuality);
+    run(retriable());
 }
 
 void SeriesExportDialog::run(const QList<int>& indexes) {
@@ -194,8 +205,9 @@ void SeriesExportDialog::run(const QList<int>& indexes) {
     failureList->hide();
     retryButton->hide();
     statusLabel->setText(QStringLiteral("正在获取视频地址......"));
+    fitToContent();
     setRunning(true);
-    mResolver.start(episodes, qualityBox->currentIndex());
+    mResolver.start(episodes, mQuality);
 }
 
 void SeriesExportDialog::episodeDone(int index) {
@@ -217,12 +229,6 @@ void SeriesExportDialog::runFinished(bool cancelled) {
         return;
     }
     const OutcomeExport text = exportOutcomes(format(), mOutcomes);
-    for (const int unlisted : text.unlisted) {
-        EpisodeOutcome& o = mOutcomes[unlisted];
-        o.address.clear(); // listed as failed below; a retry cannot shorten it, but it may change
-        o.failureKind = Failure::None;
-        o.failure = QStringLiteral("address too long for a Thunder link");
-    }
     QString error;
     if (text.written > 0)
         error = writeExportFile(filePath(), text.bytes).value_or(QString());
@@ -233,10 +239,10 @@ void SeriesExportDialog::showSummary(qsizetype written, const QString& error) {
     failureList->clear();
     for (const EpisodeOutcome& o : std::as_const(mOutcomes))
         if (!o.succeeded())
-            failureList->addItem(o.title + QStringLiteral("　") + failureText(o));
+            failureList->addItem(o.title + QStringLiteral("　") + failureText(o.result));
     const qsizetype failed = failureList->count();
     failureList->setVisible(failed > 0);
-    retryButton->setVisible(failed > 0);
+    retryButton->setVisible(!retriable().isEmpty());
     QString text;
     if (!error.isEmpty())
         text = QStringLiteral("写入文件失败：") + error;
@@ -247,6 +253,19 @@ void SeriesExportDialog::showSummary(qsizetype written, const QString& error) {
     if (failed > 0)
         text += QStringLiteral("，%1 集失败：").arg(failed);
     statusLabel->setText(text);
+    fitToContent();
+}
+
+void SeriesExportDialog::fitToContent() {
+    // The list shows whole rows, all of them up to a screenful's share; the dialog is as tall as
+    // what it shows, so a list that went leaves no empty band.
+    if (failureList->count() > 0) {
+        const int rows = std::min(failureList->count(), kMaxFailureRows);
+        failureList->setFixedHeight(rows * failureList->sizeHintForRow(0) +
+                                    2 * failureList->frameWidth());
+    }
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void SeriesExportDialog::closeEvent(QCloseEvent* event) {

@@ -25,6 +25,7 @@ class SeriesExportDialog final : public QDialog {
     Q_DISABLE_COPY_MOVE(SeriesExportDialog)
 public:
     static const QString kTitle;
+    static constexpr int kMaxFailureRows = 10; // more scroll
 
     // seriesTitle names the default file; quality preselects the quality (else 标清).
     SeriesExportDialog(Resolver& resolver, const QList<SeriesEpisode>& episodes,
@@ -63,11 +64,15 @@ private:
     void runFinished(bool cancelled);
     void setRunning(bool running);
     void showSummary(qsizetype written, const QString& error);
+    void fitToContent();
+    // The episodes that failed on a fetch: those a retry may bring.
+    QList<int> retriable() const;
 
     QList<EpisodeOutcome> mOutcomes;
     QList<int> mRunIndexes; // which episode each of the resolver's outcomes is
     QString mFolder;        // where a file name without a folder goes
     QString mStem;          // the default file name without its suffix
+    int mQuality = 0;       // the quality of the export that ran last
     SeriesResolver mResolver;
     QFileDialog* mFileDialog = nullptr;
 };
