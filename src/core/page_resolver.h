@@ -3,7 +3,6 @@
 // normalisation, same steps, same site): what the run yields, gathered into one value, with the
 // cause when it failed. A new start overtakes a resolution in progress.
 #include <array>
-#include <memory>
 #include <optional>
 
 #include <QObject>
@@ -53,7 +52,7 @@ public:
     // The limit on each fetch (0: the resolver's).
     void setTimeoutMs(int ms);
     // Starts resolving the input (a page address, text around it is cut away); finished comes
-    // later, also for a failure, never from within this call.
+    // later, also for a failure, from the event loop.
     void start(const QString& input);
     // Stops a resolution in progress and closes its fetch; finished does not come for it.
     void abort();
@@ -66,7 +65,6 @@ signals:
 private:
     Resolver& mResolver;
     int mTimeoutMs = 0;
-    std::unique_ptr<ResolutionRun> mRun;
-    quint64 mGeneration = 0; // a run's end counts only while nothing newer started
+    ResolutionRun* mRun = nullptr; // the run in progress
     Resolution mResult;
 };
