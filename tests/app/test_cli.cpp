@@ -179,7 +179,8 @@ TEST_F(CommandLineRuns, FailedResolutionsExitWithOneAndSayWhy) {
         {{u"series"_s, page(1004), u"--quality=350"_s, u"--timeout=0.5"_s}, u"timed out"_s},
         {{u"series"_s, page(4003), u"--quality=350"_s}, u"the page has no episode list"_s},
         // A server whose head never ends is read up to a cap, not for the whole time limit.
-        {{u"resolve"_s, u"http://%1/bad/endless-head"_s.arg(site->authority())},
+        {{u"resolve"_s,
+          u"http://%1/bad/endless-head?p=/ptv/vplay/1001.html"_s.arg(site->authority())},
          u"page fetch failed: headers over the size cap"_s},
     };
     for (const Case& c : cases) {
@@ -198,8 +199,10 @@ TEST_F(CommandLineRuns, AFloodingServerEndsTheCommandAtItsTimeLimit) {
     site->setLineRate(2000);
     QElapsedTimer clock;
     clock.start();
-    const Outcome r = probe({u"resolve"_s, u"http://%1/bad/endless-head"_s.arg(site->authority()),
-                             u"--timeout"_s, u"1"_s});
+    const Outcome r =
+        probe({u"resolve"_s,
+               u"http://%1/bad/endless-head?p=/ptv/vplay/1001.html"_s.arg(site->authority()),
+               u"--timeout"_s, u"1"_s});
     const qint64 ms = clock.elapsed();
     site->setLineRate(0);
     EXPECT_EQ(r.status, 1);
