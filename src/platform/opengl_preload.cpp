@@ -26,6 +26,7 @@ bool threadedOpenGL() {
 
 // UI thread only.
 QOpenGLContext* gInstalled = nullptr;
+bool gMade = false;
 
 void releaseShareContext() {
     qt_gl_set_global_share_context(nullptr);
@@ -45,16 +46,23 @@ void OpenGLPreload::warmDriver() {
     });
 }
 
-void OpenGLPreload::ensureShareContext() {
-    // Made already: here, by the engine itself when a program links it, or by the application.
+void OpenGLPreload::reserveShareContext() {
+    // In place already: here, by the engine itself when a program links it, or by the
+    // application.
     if (QOpenGLContext::globalShareContext())
         return;
     gInstalled = new QOpenGLContext;
     gInstalled->setFormat(QSurfaceFormat::defaultFormat());
-    // Kept even when it fails: the browser engine then draws without OpenGL, as it does when
-    // Qt's own share context could not be made.
-    gInstalled->create();
     qt_gl_set_global_share_context(gInstalled);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qAddPostRoutine(releaseShareContext);
+}
+
+void OpenGLPreload::ensureShareContext() {
+    reserveShareContext();
+    if (!gInstalled || std::exchange(gMade, true))
+        return;
+    // Kept even when it fails: the browser engine then draws without OpenGL, as it does when
+    // Qt's own share context could not be made.
+    gInstalled->create();
 }

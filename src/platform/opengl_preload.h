@@ -10,6 +10,10 @@ public:
     // Maps the graphics driver on the preloader's worker thread, through a context made and
     // dropped there; first play and first search: the click does not wait for the driver.
     static void warmDriver();
-    // UI thread: puts the shared context in place. Call before the browser engine loads.
+    // UI thread: puts the shared context in place, not yet made (which would map the driver here):
+    // the browser engine's library looks for it when it is mapped. Call before that.
+    static void reserveShareContext();
+    // UI thread: the shared context, reserved unless it was, is made. Call before the browser
+    // engine starts.
     static void ensureShareContext();
 };

@@ -27,8 +27,10 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
 }
 
 void WebBrowser::preload() {
-    preloadPlugin(kPluginName);
+    // The driver's warm-up first: it is not wanted once a shared context is in place.
     OpenGLPreload::warmDriver();
+    OpenGLPreload::reserveShareContext();
+    preloadPlugin(kPluginName);
 }
 
 // The real control reports to this object while it lives, so it goes first.

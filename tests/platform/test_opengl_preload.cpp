@@ -11,10 +11,13 @@
 TEST(OpenGLPreload, TheSharedContextIsMadeWhenAskedForAndIsTheOneQtShares) {
     EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "none at start";
     EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-    OpenGLPreload::ensureShareContext();
+    // Reserved, as the browser's background load does before the engine's library is mapped.
+    OpenGLPreload::reserveShareContext();
     QOpenGLContext* const shared = QOpenGLContext::globalShareContext();
     ASSERT_NE(shared, nullptr);
     EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-    OpenGLPreload::ensureShareContext(); // once only
+    // Made when the engine starts; the same one throughout.
+    OpenGLPreload::ensureShareContext();
+    OpenGLPreload::ensureShareContext();
     EXPECT_EQ(QOpenGLContext::globalShareContext(), shared);
 }
