@@ -1,13 +1,12 @@
-// DecodeUtf8 on any bytes: an error exactly for the empty array, else exactly Qt's own decoding;
-// the same bytes fed in pieces (their sizes taken from the bytes) decode to the same text.
+// The page's decode path on any bytes: DecodeUtf8, then the text up to its first NUL, as a run
+// keeps it. An error exactly for the empty array; a byte-order mark kept; valid UTF-8 comes back
+// as the same bytes; the kept text holds no NUL and begins the whole text.
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
-
-#include <QStringDecoder>
 
 #include "codec/utf8.h"
 #include "fuzz_check.h"
+#include "resolve/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -16,18 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text)
         return 0;
     FUZZ_CHECK(text->size() <= bytes.size());
-    QStringDecoder general(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
-                                                     QStringDecoder::Flag::Stateless);
-    const QString expected = general.decode(bytes);
-    // Whatever the bytes, the text is the general decoder's, a byte-order mark kept.
-    FUZZ_CHECK(*text == expected);
-
-    Utf8Decoder decoder;
-    for (qsizetype end = 0, i = 0; end < bytes.size(); ++i) {
-        end = std::min(bytes.size(), end + 1 + static_cast<uchar>(bytes[i % bytes.size()]) % 24);
-        decoder.feed(bytes.first(end));
-        FUZZ_CHECK(expected.startsWith(decoder.text()));
-    }
-    FUZZ_CHECK(decoder.finish(bytes) == expected);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        FUZZ_CHECK(text->startsWith(QChar(0xFEFF)));
+    if (QString::fromUtf8(bytes).toUtf8() == bytes && !bytes.startsWith("\xEF\xBB\xBF"))
+        FUZZ_CHECK(text->toUtf8() == bytes);
+    const QString kept = upToNul(*text);
+    FUZZ_CHECK(!kept.contains(QChar(0)) && text->startsWith(kept));
     return 0;
 }

@@ -41,14 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(lists.urls.size() <= records && lists.titles.size() <= records);
     if (lists.selected >= 0)
         FUZZ_CHECK(lists.urls[lists.selected] == address.value_or(page));
-    EpisodeScan scan(address.value_or(page));
-    for (qsizetype end = 0, i = 0; end < page.size(); ++i) {
-        end = std::min(page.size(), end + 1 + static_cast<qsizetype>(data[i % size]) % 40);
-        scan.feed(QStringView(page).first(end));
-    }
-    const EpisodeLists scanned = scan.finish(page);
-    FUZZ_CHECK(scanned.urls == lists.urls && scanned.titles == lists.titles &&
-               scanned.selected == lists.selected);
     if (const std::optional<QString> title = scrapeTitle(page))
         FUZZ_CHECK(title->size() <= page.size() && title->size() <= kMaxTitleLength);
     for (const QString& title : lists.titles)

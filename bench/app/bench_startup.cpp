@@ -3,8 +3,8 @@
 // avoid (its background picture and a line of Chinese text) and for an empty Qt window, started
 // in turn within each iteration so that the ratios compare like with like on a busy machine.
 // Also the peak resident memory of each once it has gone idle, and whether tamsel had mapped the
-// browser engine, the player core, the network and script libraries or a graphics driver (an
-// OpenGL context) by then: none of them may be.
+// browser engine, the player core or a graphics driver (an OpenGL context) by then: none of them
+// may be.
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -35,7 +35,6 @@ struct Started {
     double peakMiB = 0;
     bool webengine = false;
     bool mpv = false;
-    bool network = false;
     bool glDriver = false;
 };
 
@@ -156,8 +155,6 @@ Started start(const char* exe) {
     for (std::string line; std::getline(maps, line);) {
         result.webengine |= line.find("libQt6WebEngine") != std::string::npos;
         result.mpv |= line.find("libmpv") != std::string::npos;
-        result.network |= line.find("libQt6Network") != std::string::npos ||
-                          line.find("libQt6Qml") != std::string::npos;
         result.glDriver |= line.find("_dri.so") != std::string::npos ||
                            line.find("libGLX_mesa") != std::string::npos ||
                            line.find("libEGL_mesa") != std::string::npos;
@@ -189,7 +186,7 @@ struct Series {
 void BM_ColdStart(benchmark::State& state) {
     const char* const programs[] = {TAMSEL_EXE, REFERENCE_EXE, MINIMAL_EXE};
     Series series[3];
-    bool webengine = false, mpv = false, network = false, glDriver = false;
+    bool webengine = false, mpv = false, glDriver = false;
     int round = 0;
     for (auto _ : state) {
         double tamselSeconds = 0;
@@ -208,7 +205,6 @@ void BM_ColdStart(benchmark::State& state) {
                 tamselSeconds = s.seconds;
                 webengine |= s.webengine;
                 mpv |= s.mpv;
-                network |= s.network;
                 glDriver |= s.glDriver;
             }
         }
@@ -238,7 +234,6 @@ void BM_ColdStart(benchmark::State& state) {
     state.counters["peak_x_reference"] = tamselPeak / referencePeak;
     state.counters["webengine_mapped"] = webengine;
     state.counters["mpv_mapped"] = mpv;
-    state.counters["network_mapped"] = network;
     state.counters["gl_driver_mapped"] = glDriver;
 }
 

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "browser_test_support.h"
+#include "core/preloader.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "bench_site.h"
@@ -36,10 +37,9 @@ double timedSearch(Form1& form, const QString& text) {
 }
 
 // Runs first: nothing in the process has browsed yet. The film name goes into the input box
-// first, which starts loading the engine in the background while the user would still type and
-// starts the engine, with the search window's page process, once the typing pauses; the counters
-// give how long that took, the UI thread's longest stall meanwhile (the engine's start) and the
-// memory it took.
+// first, which starts loading the browser plugin in the background while the user would still
+// type; the counters give how long that took, the UI thread's longest stall meanwhile and the
+// memory it took. The search then makes the window, which starts the engine.
 void BM_FirstSearch(benchmark::State& state) {
     Form1 form(SiteConfig::loopback(site().authority()));
     form.show();
@@ -55,8 +55,8 @@ void BM_FirstSearch(benchmark::State& state) {
     QElapsedTimer typing;
     typing.start();
     form.Text1->setText(QStringLiteral("first"));
-    waitUntil(
-        [&] { return form.hasForm2() && startedAhead(form.form2().WebBrowser1); }, 30000);
+    pump(100); // the load starts from the input box's change
+    waitUntil([] { return !Preloader::busy(); }, 30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
     // The pointer's way from the input box to the button.
     QTest::qWait(300);

@@ -35,25 +35,6 @@ void BM_Decode(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-// The same page decoded and scanned as its body arrives, in pieces of the given size.
-void BM_DecodeAndScanAsItArrives(benchmark::State& state) {
-    const QByteArray& bytes = pageBytes();
-    const QString address = site().pageAddress(3000);
-    const qsizetype piece = state.range(0);
-    for (auto _ : state) {
-        QByteArray body;
-        body.reserve(bytes.size());
-        Utf8Decoder decoder;
-        EpisodeScan scan(address);
-        for (qsizetype at = 0; at < bytes.size(); at += piece) {
-            body.append(bytes.sliced(at, std::min(piece, bytes.size() - at)));
-            decoder.feed(body);
-            scan.feed(decoder.text());
-        }
-        benchmark::DoNotOptimize(scan.finish(*decoder.finish(body)));
-    }
-}
-
 void BM_Scrape(benchmark::State& state) {
     const QString text = *DecodeUtf8(pageBytes());
     const QString address = site().pageAddress(3000);
@@ -65,6 +46,5 @@ void BM_Scrape(benchmark::State& state) {
 
 BENCHMARK(BM_Decode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scrape)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeAndScanAsItArrives)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 } // namespace

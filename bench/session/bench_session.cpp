@@ -1,7 +1,7 @@
 // One Tamsel session in a process of its own (the session probe: the main window as main()
 // makes it), against the loopback site: its peak resident memory after start, after a run on
 // the 2,000-episode page, after the player's background load that the run starts, after the
-// first play, after the browser engine's load and start while a film name is typed, and after
+// first play, after the browser plugin's load while a film name is typed, and after
 // the first search, with the time each step took and the UI thread's longest stall in it. Memory is the probe's own, the site runs here.
 #include <QProcess>
 #include <QTemporaryDir>

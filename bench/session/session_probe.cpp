@@ -1,7 +1,7 @@
 // Tamsel's main window as main() makes it, against the loopback site whose authority is the
 // first argument, driven through one session: start, a run on the 2,000-episode page, the
-// player's background load that follows it, the first play, the browser engine's load and start
-// while a film name is typed, and the first search. After each step it prints one line to
+// player's background load that follows it, the first play, the browser plugin's load while a
+// film name is typed, and the first search. After each step it prints one line to
 // standard output:
 //   <step> <milliseconds the step took> <peak resident KiB so far> <longest UI stall in ms>
 // The stall is the longest the UI thread kept a call waiting during the step (for start: from
@@ -82,13 +82,12 @@ int main(int argc, char** argv) {
     report("play", played ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     form.formb().orlobutton1_Click(); // closed: back to the main window, playback stopped
 
-    // A film name typed: the browser loads in the background, and starts once the typing pauses,
-    // with the search window's page process.
+    // A film name typed: the browser plugin loads in the background.
     stalls.reset();
     clock.restart();
     form.Text1->setText(QStringLiteral("片名"));
-    const bool started = waitUntil(
-        [&] { return form.hasForm2() && startedAhead(form.form2().WebBrowser1); }, 30000);
+    pump(100); // the load starts from the input box's change
+    const bool started = waitUntil([] { return !Preloader::busy(); }, 30000);
     report("browser", started ? clock.nsecsElapsed() / 1e6 : -1, stalls);
     pump(300); // the pointer's way from the input box to the button
 

@@ -5,11 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/heap.h"
-
 int main(int argc, char** argv) {
-    // The process keeps its memory as the program does.
-    keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

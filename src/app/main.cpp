@@ -7,12 +7,10 @@
 
 #include "app/build_config.h"
 #include "app/command_line_tool.h"
-#include "core/heap.h"
 #include "core/plugins.h"
 #include "ui/main/form1.h"
 
 int main(int argc, char** argv) {
-    keepFreedMemoryForReuse();
     // Decided before any application object exists: a command makes a QCoreApplication only,
     // so it runs over ssh with no display and loads no window, player or browser.
     if (const std::optional<int> status =

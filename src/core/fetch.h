@@ -1,50 +1,71 @@
 #pragma once
-// One HTTP GET in flight, made by Fetcher. It ends exactly once with finished(), unless it is
-// aborted first; either way it then deletes itself, so hold it in a QPointer.
+// One HTTP/1.1 GET in flight, made by Fetcher, on a connection of its own that this thread
+// reads: no other thread holds a connection it has given up, and it reads no more of a server's
+// head than its limit. It ends exactly once with finished(), unless it is aborted first; either
+// way it then deletes itself, so hold it in a QPointer.
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 
 #include "core/fetch_limits.h"
 #include "core/fetch_result.h"
-#include "core/net_plugin.h"
 
-class Fetch final : public QObject, private HttpEvents {
+class QTcpSocket;
+class Inflater;
+
+class Fetch final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Fetch)
 public:
-    // Starts the GET of url on client. An address that cannot be fetched fails with BadAddress,
-    // and one with no client to fetch it with as a network failure, from the event loop.
-    Fetch(const QString& url, HttpClient* client, const FetchLimits& limits, QObject* parent);
+    // Starts the GET of url. An address that cannot be fetched fails with BadAddress, from the
+    // event loop.
+    Fetch(const QString& url, const FetchLimits& limits, QObject* parent);
+    ~Fetch() override;
 
     // Closes the connection and ends the fetch without a finished() signal.
     void abort();
     QString url() const { return mResult.url; }
-    // The body as far as it is in; each time longer, until finished() takes it.
-    const QByteArray& bodySoFar() const { return mBody; }
 
 signals:
     // The server has begun to answer: its headers are in (more than once after a redirect).
     void responding();
-    // More of the body is in: bodySoFar() has it.
-    void received();
     void finished(const FetchResult& result);
 
 private:
-    void httpHeaders() override;
-    void httpData() override;
-    void httpFailed(bool redirects, const QString& text) override;
-    void httpDone() override;
+    enum class Stage { Head, Body, ChunkSize, ChunkData, ChunkEnd, Done };
+
+    void request(const QUrl& target);
+    void onReadable();
+    void onClosed();
+    // Each returns false once the fetch has ended or needs more bytes.
+    bool takeHead();
+    bool takeBody();
+    bool takeChunked();
+    bool append(QByteArrayView coded);
+    void complete();
+    void closeSocket();
     void failSoon(FetchError error);
-    void takeAvailable();
     void fail(FetchError error);
     void end();
 
-    std::unique_ptr<HttpRequest> mRequest;
     FetchLimits mLimits;
     FetchResult mResult;
+    QUrl mTarget;
+    int mRedirects = 0;
+    std::unique_ptr<QTcpSocket> mSocket;
+    QByteArray mIn; // read from the socket, not yet taken
+    Stage mStage = Stage::Head;
+    int mStatus = 0;
+    QHash<QByteArray, QByteArray> mHeaders; // names in lower case
+    std::optional<qint64> mLength;          // the announced Content-Length
+    qint64 mCoded = 0;                      // body bytes as sent
+    qint64 mChunkLeft = 0;
+    std::unique_ptr<Inflater> mInflater; // for a gzip or deflate body
     QByteArray mBody;
     QTimer mLimit;
     bool mEnded = false;

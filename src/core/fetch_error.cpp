@@ -21,6 +21,9 @@ QString FetchError::describe() const {
     case Kind::TooLarge:
         line = QStringLiteral("body over the size cap");
         break;
+    case Kind::HeadTooLarge:
+        line = QStringLiteral("headers over the size cap");
+        break;
     }
     if (!detail.isEmpty())
         line += QStringLiteral(": ") + detail;

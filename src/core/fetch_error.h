@@ -4,12 +4,13 @@
 
 struct FetchError {
     enum class Kind {
-        BadAddress, // not an address that can be fetched
-        Network,    // refused, reset, closed early, a body that does not decompress, …
-        HttpStatus, // the server answered with a status of 400 or more
-        Redirects,  // a redirect loop, too many redirects, or a redirect to a less safe scheme
-        Timeout,    // the whole transfer took longer than the limit
-        TooLarge,   // the body is larger than the cap
+        BadAddress,   // not an address that can be fetched
+        Network,      // refused, reset, closed early, a body that does not decompress, …
+        HttpStatus,   // the server answered with a status of 400 or more
+        Redirects,    // a redirect loop, too many redirects, or a redirect to a less safe scheme
+        Timeout,      // the whole transfer took longer than the limit
+        TooLarge,     // the body is larger than the cap
+        HeadTooLarge, // the status line and headers are larger than their cap
     };
 
     Kind kind = Kind::Network;

@@ -1,7 +1,5 @@
 #include "core/page_resolver.h"
 
-#include <QTimer>
-
 #include "core/resolution_run.h"
 #include "core/resolver.h"
 
@@ -18,9 +16,14 @@ bool PageResolver::isRunning() const {
     return mRun != nullptr;
 }
 
+// Held as the main window holds its run: a child, aborted and let go when overtaken, deleted
+// once the event loop is back, so that it may be let go from inside one of its own signals.
 void PageResolver::abort() {
-    ++mGeneration; // a result on its way is no longer this resolver's
-    mRun.reset();  // aborts the run and closes its fetch
+    if (!mRun)
+        return;
+    mRun->abort(); // closes its fetch; nothing more comes of it
+    mRun->deleteLater();
+    mRun = nullptr;
 }
 
 void PageResolver::start(const QString& input) {
@@ -29,19 +32,14 @@ void PageResolver::start(const QString& input) {
     FetchLimits limits = mResolver.fetchLimits();
     if (mTimeoutMs > 0)
         limits.timeoutMs = mTimeoutMs;
-    mRun = std::make_unique<ResolutionRun>(mResolver, RunStart{input, {}, {}});
+    mRun = new ResolutionRun(mResolver, RunStart{input, {}, {}}, this);
     mRun->setFetchLimits(limits);
-    const quint64 generation = mGeneration;
-    connect(mRun.get(), &ResolutionRun::finished, this, [this, generation](const RunResult& run) {
-        // Reported from the event loop: a listener may start the next resolution
-        // here (a series export does), which deletes the run still emitting.
-        QTimer::singleShot(0, this, [this, generation, run] {
-            if (generation != mGeneration)
-                return;
-            mResult = run;
-            mRun.reset();
-            emit finished();
-        });
+    connect(mRun, &ResolutionRun::finished, this, [this](const RunResult& run) {
+        mResult = run;
+        mRun->deleteLater();
+        mRun = nullptr;
+        // A listener may start the next resolution here (a series export does).
+        emit finished();
     });
     mRun->start();
 }

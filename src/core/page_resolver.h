@@ -2,8 +2,6 @@
 // One page resolved to its end without a window, the way the main window runs it (same
 // normalisation, same steps, same site): the run's result once it has finished, reported from
 // the event loop. A new start overtakes a resolution in progress.
-#include <memory>
-
 #include <QObject>
 #include <QString>
 
@@ -36,7 +34,6 @@ signals:
 private:
     Resolver& mResolver;
     int mTimeoutMs = 0;
-    std::unique_ptr<ResolutionRun> mRun;
-    quint64 mGeneration = 0; // a run's end counts only while nothing newer started
+    ResolutionRun* mRun = nullptr; // the run in progress
     RunResult mResult;
 };

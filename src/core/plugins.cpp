@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QHash>
-#include <QThread>
 
 #include "core/preloader.h"
 
@@ -45,12 +44,15 @@ QStringList pluginDirectories(const QString& executableDir) {
 
 namespace {
 
-QObject* findAndLoad(const QString& name) {
+// Maps the first copy of the plugin that loads, with the libraries behind it (the heavy part,
+// which any thread may do); its root object is made only when `instance` is set, on the calling
+// thread, which is then the UI thread: the root makes the controls that live there.
+QObject* findAndLoad(const QString& name, bool instance) {
     for (const QString& dir : pluginDirectories(QCoreApplication::applicationDirPath())) {
         QPluginLoader loader(dir + QLatin1Char('/') + name);
-        if (QObject* instance = loader.instance()) {
+        if (loader.load()) {
             qCDebug(lcPlugins).noquote() << "loaded" << loader.fileName();
-            return instance;
+            return instance ? loader.instance() : nullptr;
         }
         qCInfo(lcPlugins).noquote()
             << "cannot load" << name << "from" << dir + QLatin1Char(':') << loader.errorString();
@@ -67,7 +69,7 @@ QObject* loadPlugin(const QString& name) {
         Preloader::waitFor(ticket);
     else
         requested().insert(name, 0);
-    return findAndLoad(name);
+    return findAndLoad(name, true);
 }
 
 bool pluginReady(const QString& name) {
@@ -75,18 +77,8 @@ bool pluginReady(const QString& name) {
     return found != requested().cend() && Preloader::finished(*found);
 }
 
-void preloadPlugin(const QString& name, std::function<void(QObject*)> prepare) {
+void preloadPlugin(const QString& name) {
     if (requested().contains(name))
         return;
-    QThread* const uiThread = QThread::currentThread();
-    requested()[name] = Preloader::run([name, prepare = std::move(prepare), uiThread] {
-        QObject* root = findAndLoad(name);
-        if (!root)
-            return;
-        if (prepare)
-            prepare(root);
-        // Made here, but it lives with the controls it makes.
-        if (root->thread() == QThread::currentThread())
-            root->moveToThread(uiThread);
-    });
+    requested()[name] = Preloader::run([name] { findAndLoad(name, false); });
 }

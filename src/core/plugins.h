@@ -1,7 +1,5 @@
 #pragma once
-// Finds and loads one of the program's own plugins (the network and script libraries, the
-// browser and player controls).
-#include <functional>
+// Finds and loads one of the program's own plugins (the browser and player controls).
 
 #include <QLoggingCategory>
 #include <QString>
@@ -23,10 +21,10 @@ QStringList pluginDirectories(const QString& executableDir);
 // waited for rather than repeated.
 QObject* loadPlugin(const QString& name);
 
-// Starts loading the plugin on the preloader's worker thread and returns at once; prepare then
-// runs there too with the plugin's root object (not for a plugin that cannot be loaded). Nothing
-// happens for a plugin already loaded or being loaded.
-void preloadPlugin(const QString& name, std::function<void(QObject*)> prepare = {});
+// Starts mapping the plugin and the libraries behind it on the preloader's worker thread and
+// returns at once; its root object is made by loadPlugin, on the UI thread. Nothing happens for
+// a plugin already loaded or being loaded.
+void preloadPlugin(const QString& name);
 
 // True when loadPlugin(name) would not wait: the plugin was asked for before and no preload of
 // it is still under way.

@@ -55,39 +55,17 @@ void ResolutionRun::start() {
     mResult.pageAddress =
         pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
-    mEpisodes.emplace(mAddress);
-    connect(mFetch, &Fetch::received, this, [this] {
-        // Read once the events already waiting are done: among them may be the start of the
-        // play query's request, which must not wait for this work.
-        if (!std::exchange(mReadQueued, true))
-            QMetaObject::invokeMethod(this, &ResolutionRun::readPage, Qt::QueuedConnection);
-    });
     connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
     // The play query needs only the address and the clock, not the page: it goes out as soon
     // as the site starts to answer the page, and its answer waits until the page's steps are
     // done. The steps still come in their order, but the query's round trip overlaps the page's
     // body; a page the site never answers still holds the query back until its fetch ends.
+    // Figure: Enter to the five addresses against the page's own fetch on a real line.
     connect(mFetch, &Fetch::responding, this, &ResolutionRun::queryPlayApi);
     // The key script runs while the page's request is on its way; the query, when it is of the
     // same second, finds the key ready.
     if (const std::optional<qint32> t = timeValue(QDateTime::currentDateTime()))
         mResolver.keyFor(*t);
-}
-
-// The page is decoded and its episodes are split off while it arrives, so that the wait for its
-// last bytes leaves little to do. What the steps see is still the whole page's: the buffer keeps
-// the text before its first NUL, and nothing after one is scanned.
-void ResolutionRun::readPage() {
-    mReadQueued = false;
-    if (!mFetch)
-        return; // the page is in, and read whole
-    mPageText.feed(mFetch->bodySoFar());
-    if (mNul >= 0)
-        return;
-    const QStringView text = mPageText.text();
-    mNul = text.indexOf(QChar(u'\0'), mNulFrom);
-    mNulFrom = text.size();
-    mEpisodes->feed(mNul < 0 ? text : text.first(mNul));
 }
 
 void ResolutionRun::onPage(const FetchResult& page) {
@@ -96,22 +74,17 @@ void ResolutionRun::onPage(const FetchResult& page) {
     if (!page.ok())
         mResult.pageError = page.error;
     else
-        text = mPageText.finish(*page.body);
+        text = DecodeUtf8(*page.body);
+    // The buffer keeps the text before its first NUL; without a page, the steps cut from what
+    // the buffer still holds.
     if (text) {
-        if (mNul < 0)
-            mNul = text->indexOf(QChar(u'\0'), mNulFrom);
-        if (mNul >= 0)
-            text->truncate(mNul);
-        mBuffer = std::move(*text);
+        mBuffer = upToNul(*text);
         mResult.pageText = mBuffer;
         emit pageFetched(mBuffer);
         if (mAborted)
             return;
-        mResult.episodes = mEpisodes->finish(mBuffer);
-    } else {
-        // No page: the steps cut from what the buffer still holds.
-        mResult.episodes = scrapeEpisodes(mBuffer, mAddress);
     }
+    mResult.episodes = scrapeEpisodes(mBuffer, mAddress);
     emit episodesFound(mResult.episodes);
     if (mAborted)
         return;

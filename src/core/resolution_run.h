@@ -19,7 +19,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include "codec/utf8.h"
 #include "core/fetch_limits.h"
 #include "core/fetch_result.h"
 #include "core/run_result.h"
@@ -59,7 +58,6 @@ signals:
     void finished(const RunResult& result);
 
 private:
-    void readPage();
     void onPage(const FetchResult& page);
     void queryPlayApi();
     void onAnswer(const FetchResult& answer);
@@ -72,12 +70,6 @@ private:
     QString mAddress;       // the input box's text after normalising: what the steps cut from
     QString mBuffer;        // the text the fetches leave, as the window's fetch buffer holds it
     QPointer<Fetch> mFetch; // the page
-    // The page's text and its episode lists, taken while its body arrives.
-    Utf8Decoder mPageText;
-    std::optional<EpisodeScan> mEpisodes;
-    qsizetype mNul = -1;                // the first NUL in the page's text, once seen
-    qsizetype mNulFrom = 0;             // no NUL before this
-    bool mReadQueued = false;           // a read of the page so far is on its way
     QPointer<Fetch> mAnswerFetch;       // the play query, which runs alongside the page
     std::optional<FetchResult> mAnswer; // an answer that came before the page's steps were done
     bool mQueried = false;

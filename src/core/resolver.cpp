@@ -16,7 +16,7 @@ std::optional<int> Resolver::keyFor(qint32 t) {
     mScript->setLanguage(QStringLiteral("JScript"));
     mScript->Reset();
     mScript->AddCode(kKeyFunction);
-    const std::optional<ScriptValue> key = mScript->Run(QStringLiteral("getKey"), {t});
+    const std::optional<QJSValue> key = mScript->Run(QStringLiteral("getKey"), {t});
     if (!key || !key->isNumber())
         return std::nullopt;
     mLastKey = {t, key->toInt()};

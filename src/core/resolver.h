@@ -30,7 +30,7 @@ public:
 
     // The play query's key for the time value t, worked out by the key script in the script
     // engine; nothing when the script gives no number. A second's key never changes: the last
-    // one is kept for the runs of the same second.
+    // one is kept for the runs of the same second (series export at 50 ms, 4 at once).
     std::optional<int> keyFor(qint32 t);
 
 private:

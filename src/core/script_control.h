@@ -3,11 +3,12 @@
 #include <memory>
 #include <optional>
 
+#include <QHash>
+#include <QJSEngine>
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-
-#include "core/net_plugin.h"
 
 class ScriptControl final : public QObject {
     Q_OBJECT
@@ -25,15 +26,14 @@ public:
     // Evaluates the code; false on a script error or a language other than JScript.
     bool AddCode(const QString& code);
     // Calls the global function `name`; nothing when it is missing or throws.
-    std::optional<ScriptValue> Run(const QString& name, const QVariantList& args);
+    std::optional<QJSValue> Run(const QString& name, const QVariantList& args);
 
 private:
-    // The engine, made at first use (the network plugin brings it); null when the plugin
-    // cannot be loaded, and then no code runs.
-    ScriptEngine* engine();
+    QJSEngine& engine();
 
     QString mLanguage;
-    // One engine for the program's life: making one costs about 2 ms, more than a whole run's
-    // own work on a small page. Reset returns its globals to how the engine began.
-    std::unique_ptr<ScriptEngine> mEngine;
+    // One engine for the program's life, made at the first run, not at start: start time.
+    // Reset returns its globals to how the engine began.
+    std::unique_ptr<QJSEngine> mEngine;
+    QHash<QString, QJSValue> mPristineGlobals;
 };

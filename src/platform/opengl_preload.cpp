@@ -1,12 +1,10 @@
 #include "opengl_preload.h"
 
-#include <atomic>
 #include <utility>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
-#include <QThread>
 
 #include "core/preloader.h"
 
@@ -26,20 +24,9 @@ bool threadedOpenGL() {
            !qEnvironmentVariableIsSet("QT_XCB_NO_THREADED_OPENGL");
 }
 
-QOpenGLContext* makeShareContext() {
-    auto* context = new QOpenGLContext;
-    context->setFormat(QSurfaceFormat::defaultFormat());
-    // Kept even when it fails: the browser engine then draws without OpenGL, as it does when
-    // Qt's own share context could not be made.
-    context->create();
-    return context;
-}
-
-// Made by the worker, waiting to be put in place by the UI thread.
-std::atomic<QOpenGLContext*> gMade{nullptr};
 // UI thread only.
-quint64 gPreparing = 0; // the preload job making the shared context; 0 while none was asked for
 QOpenGLContext* gInstalled = nullptr;
+bool gMade = false;
 
 void releaseShareContext() {
     qt_gl_set_global_share_context(nullptr);
@@ -50,7 +37,7 @@ void releaseShareContext() {
 
 void OpenGLPreload::warmDriver() {
     static bool asked = false;
-    if (asked || gPreparing || QOpenGLContext::globalShareContext() || !threadedOpenGL())
+    if (asked || QOpenGLContext::globalShareContext() || !threadedOpenGL())
         return;
     asked = true;
     Preloader::run([] {
@@ -59,40 +46,23 @@ void OpenGLPreload::warmDriver() {
     });
 }
 
-bool OpenGLPreload::prepareShareContext(std::function<void()> then) {
-    if (QOpenGLContext::globalShareContext()) {
-        if (then)
-            then();
-        return true;
-    }
-    if (gPreparing || !threadedOpenGL())
-        return false;
-    QThread* const uiThread = QThread::currentThread();
-    gPreparing = Preloader::run([uiThread, then = std::move(then)] {
-        QOpenGLContext* context = makeShareContext();
-        context->moveToThread(uiThread);
-        gMade = context;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [then] {
-                ensureShareContext();
-                if (then)
-                    then();
-            },
-            Qt::QueuedConnection);
-    });
-    return true;
-}
-
-void OpenGLPreload::ensureShareContext() {
-    // Made already: here, by the engine itself when a program links it, or by the application.
+void OpenGLPreload::reserveShareContext() {
+    // In place already: here, by the engine itself when a program links it, or by the
+    // application.
     if (QOpenGLContext::globalShareContext())
         return;
-    if (gPreparing)
-        Preloader::waitFor(gPreparing);
-    QOpenGLContext* context = gMade.exchange(nullptr);
-    gInstalled = context ? context : makeShareContext();
+    gInstalled = new QOpenGLContext;
+    gInstalled->setFormat(QSurfaceFormat::defaultFormat());
     qt_gl_set_global_share_context(gInstalled);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qAddPostRoutine(releaseShareContext);
+}
+
+void OpenGLPreload::ensureShareContext() {
+    reserveShareContext();
+    if (!gInstalled || std::exchange(gMade, true))
+        return;
+    // Kept even when it fails: the browser engine then draws without OpenGL, as it does when
+    // Qt's own share context could not be made.
+    gInstalled->create();
 }

@@ -43,13 +43,10 @@ public:
 class PlayerPlugin {
 public:
     virtual ~PlayerPlugin() = default;
-    // Slow start-up work done ahead (the player core), on a worker thread, once, right after the
-    // plugin is loaded in the background and before any player is made.
-    virtual void prepare() {}
     // A new control as a child of parent, or nullptr when the player core cannot start.
     // events must outlive the control.
     virtual std::unique_ptr<PlayerControl> createPlayer(QWidget* parent, PlayerEvents* events) = 0;
 };
 
-#define TAMSEL_PLAYER_PLUGIN_IID "org.tamsel.PlayerPlugin/2"
+#define TAMSEL_PLAYER_PLUGIN_IID "org.tamsel.PlayerPlugin/3"
 Q_DECLARE_INTERFACE(PlayerPlugin, TAMSEL_PLAYER_PLUGIN_IID)

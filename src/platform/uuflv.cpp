@@ -26,10 +26,7 @@ UUFlv::UUFlv(QWidget* parent) : QWidget(parent) {
 }
 
 void UUFlv::preload() {
-    preloadPlugin(kPluginName, [](QObject* root) {
-        if (auto* plugin = qobject_cast<PlayerPlugin*>(root))
-            plugin->prepare();
-    });
+    preloadPlugin(kPluginName);
     OpenGLPreload::warmDriver();
 }
 

@@ -17,8 +17,9 @@ public:
     explicit UUFlv(QWidget* parent = nullptr);
     ~UUFlv() override;
 
-    // Starts loading the player and its core in the background, so that the first PlayUrl finds
-    // them ready; returns at once. Only the first call does anything.
+    // Starts mapping the player plugin, libmpv and the graphics driver in the background, so that
+    // the first PlayUrl finds them mapped (first play); returns at once. Only the first call does
+    // anything.
     static void preload();
 
     // Makes the real player now when the background load has brought it in, and otherwise

@@ -1,7 +1,5 @@
 #include "web_browser.h"
 
-#include <optional>
-
 #include <QResizeEvent>
 
 #include "platform/opengl_preload.h"
@@ -11,10 +9,6 @@
 namespace {
 
 const QString kPluginName = QStringLiteral("tamsel_webengine");
-// Whether preload() set the plugin loading in the background; unset until it is first called.
-// UI thread only.
-std::optional<bool> gPreloading;
-
 BrowserPlugin* plugin() {
     static auto* const loaded = [] {
         OpenGLPreload::ensureShareContext();
@@ -33,14 +27,10 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
 }
 
 void WebBrowser::preload() {
-    if (!gPreloading)
-        gPreloading = OpenGLPreload::prepareShareContext([] { preloadPlugin(kPluginName); });
-}
-
-WebBrowser::Preload WebBrowser::preloaded() {
-    if (!gPreloading.value_or(false))
-        return Preload::NotAsked;
-    return pluginReady(kPluginName) ? Preload::Loaded : Preload::Loading;
+    // The driver's warm-up first: it is not wanted once a shared context is in place.
+    OpenGLPreload::warmDriver();
+    OpenGLPreload::reserveShareContext();
+    preloadPlugin(kPluginName);
 }
 
 // The real control reports to this object while it lives, so it goes first.
@@ -85,11 +75,6 @@ int WebBrowser::Height() const {
 
 void WebBrowser::setHeight(int twips) {
     setHeightTwips(this, twips);
-}
-
-void WebBrowser::startPageProcess() {
-    if (mControl)
-        mControl->startPageProcess();
 }
 
 void WebBrowser::setSize(int widthTwips, int heightTwips) {

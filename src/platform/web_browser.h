@@ -16,16 +16,10 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
 
-    // Starts loading the engine in the background, so that the first control made finds it
-    // ready; returns at once. Only the first call does anything.
+    // Starts mapping the browser plugin, the engine and the graphics driver in the background, so
+    // that the first control made finds them mapped (first search); returns at once. Only the
+    // first call does anything.
     static void preload();
-    // How far preload() has brought the engine.
-    enum class Preload {
-        NotAsked, // nothing loaded ahead: the first control made loads the engine on this thread
-        Loading,  // still loading in the background: ask again later
-        Loaded,   // a control made now only starts the engine, a stall of its own
-    };
-    static Preload preloaded();
 
     // Starts loading address; the load goes on after the call returns.
     void Navigate(const QString& address);
@@ -41,9 +35,6 @@ public:
     void setWidth(int twips);
     int Height() const;
     void setHeight(int twips);
-    // Starts the process that will show the pages, ahead of the first one; address and title
-    // stay as they are.
-    void startPageProcess();
     // Width and height at once: the engine lays out and draws its page once, not once per side.
     void setSize(int widthTwips, int heightTwips);
     // The engine's own object, the answer to another control's NewWindow2; null without an

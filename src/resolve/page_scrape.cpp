@@ -4,26 +4,7 @@
 
 #include "resolve/text.h"
 
-std::optional<QString> normaliseAddress(const QString& input) {
-    const qsizetype a = pos(input, QStringLiteral("http"));
-    const qsizetype b = pos(input, QStringLiteral("html")) + 4;
-    return cut(input, a, b - a);
-}
-
 namespace {
-
-const QString kStartMarker = QStringLiteral("<!-- 剧集列表 start -->");
-const QString kEndMarker = QStringLiteral("<!-- 剧集列表 end -->");
-const QString kSeparator = QStringLiteral("duration");
-
-// The first m in t at or after *from; when there is none, *from moves to where the next search
-// of a longer t has to begin.
-qsizetype findFrom(QStringView t, const QString& m, qsizetype* from) {
-    const qsizetype at = indexFrom(t, m, *from);
-    if (at < 0)
-        *from = std::max(*from, t.size() - m.size() + 1);
-    return at;
-}
 
 // A title's cut, bounded where it is taken and never ending inside a character.
 std::optional<QString> titleCut(QStringView t, qsizetype s, qsizetype n) {
@@ -35,65 +16,44 @@ std::optional<QString> titleCut(QStringView t, qsizetype s, qsizetype n) {
     return title->toString();
 }
 
-// One record's url and title, cut out of it as views: a 20,000-episode page is split without
-// copying anything but the entries themselves.
-void addRecord(EpisodeLists& lists, QStringView p, const QString& address) {
+} // namespace
+
+std::optional<QString> normaliseAddress(const QString& input) {
+    const qsizetype a = pos(input, QStringLiteral("http"));
+    const qsizetype b = pos(input, QStringLiteral("html")) + 4;
+    return cut(input, a, b - a);
+}
+
+EpisodeLists scrapeEpisodes(const QString& page, const QString& address) {
+    EpisodeLists lists;
+    const qsizetype s = pos(page, QStringLiteral("<!-- 剧集列表 start -->"));
+    const qsizetype e = pos(page, QStringLiteral("<!-- 剧集列表 end -->"));
+    const std::optional<QStringView> section = cutView(page, s, e - s);
+    if (!section)
+        return lists;
+
     static const QString kUrl = QStringLiteral("url");
     static const QString kVid = QStringLiteral("vid");
     static const QString kTitle = QStringLiteral("title");
-    const qsizetype u = pos(p, kUrl);
-    const qsizetype v = pos(p, kVid);
-    if (auto url = cut(p, u + 6, v - u - 9)) {
-        // Selecting the first entry equal to the address is all the per-entry scan achieves.
-        if (lists.selected < 0 && *url == address)
-            lists.selected = lists.urls.size();
-        lists.urls << std::move(*url);
+    // Pieces are views into the page: a 20,000-episode page is split without copies.
+    static const QString kSeparator = QStringLiteral("duration");
+    for (qsizetype from = 0; from >= 0;) {
+        const qsizetype next = indexFrom(*section, kSeparator, from);
+        const QStringView p = next < 0 ? section->sliced(from) : section->sliced(from, next - from);
+        from = next < 0 ? -1 : next + kSeparator.size();
+        const qsizetype u = pos(p, kUrl);
+        const qsizetype v = pos(p, kVid);
+        if (auto url = cut(p, u + 6, v - u - 9)) {
+            // Selecting the first entry equal to the address is all the per-entry scan achieves.
+            if (lists.selected < 0 && *url == address)
+                lists.selected = lists.urls.size();
+            lists.urls << std::move(*url);
+        }
+        const qsizetype t = pos(p, kTitle);
+        if (auto title = titleCut(p, t + 8, u - t - 11))
+            lists.titles << std::move(*title);
     }
-    const qsizetype t = pos(p, kTitle);
-    if (auto title = titleCut(p, t + 8, u - t - 11))
-        lists.titles << std::move(*title);
-}
-
-} // namespace
-
-EpisodeLists scrapeEpisodes(const QString& page, const QString& address) {
-    return EpisodeScan(address).finish(page);
-}
-
-void EpisodeScan::feed(QStringView text) {
-    if (mStart < 0)
-        mStart = findFrom(text, kStartMarker, &mStartFrom);
-    if (mEnd < 0)
-        mEnd = findFrom(text, kEndMarker, &mEndFrom);
-    // The section runs from the first start marker to the first end marker; an end marker
-    // before the start leaves no section.
-    if (mStart < 0 || (mEnd >= 0 && mEnd < mStart))
-        return;
-    if (mFrom < 0)
-        mFrom = mSplitFrom = mStart;
-    // A record is certain to be the section's once its separator ends where no end marker can
-    // begin any more.
-    takeRecords(text, mEnd >= 0 ? mEnd : mEndFrom);
-}
-
-void EpisodeScan::takeRecords(QStringView text, qsizetype limit) {
-    const QStringView section = text.first(std::clamp(limit, qsizetype(0), text.size()));
-    for (;;) {
-        const qsizetype next = findFrom(section, kSeparator, &mSplitFrom);
-        if (next < 0)
-            return;
-        addRecord(mLists, section.sliced(mFrom, next - mFrom), mAddress);
-        mFrom = mSplitFrom = next + kSeparator.size();
-    }
-}
-
-EpisodeLists EpisodeScan::finish(QStringView page) {
-    feed(page);
-    if (mStart < 0 || mEnd < mStart)
-        return {};
-    // Everything after the last separator is the last record.
-    addRecord(mLists, page.sliced(mFrom, mEnd - mFrom), mAddress);
-    return std::exchange(mLists, {});
+    return lists;
 }
 
 std::optional<QString> scrapeTitle(const QString& page) {

@@ -3,6 +3,7 @@
 // episode, the exit statuses, and that a command needs no display and loads no player or
 // browser. Each run is a process of its own with no display to connect to.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -201,6 +202,10 @@ TEST_F(CommandLineRuns, FailedResolutionsExitWithOneAndSayWhy) {
          u"the 350 address is not an http or https address"_s},
         {{u"resolve"_s, page(5003), u"--quality=标清"_s},
          u"the 350 address is not an http or https address"_s},
+        // A server whose head never ends is read up to a cap, not for the whole time limit.
+        {{u"resolve"_s,
+          u"http://%1/bad/endless-head?p=/ptv/vplay/1001.html"_s.arg(site->authority())},
+         u"page fetch failed: headers over the size cap"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -210,6 +215,23 @@ TEST_F(CommandLineRuns, FailedResolutionsExitWithOneAndSayWhy) {
         EXPECT_TRUE(r.err.startsWith(u"tamsel: "_s)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.cause)) << r.err.toStdString();
     }
+}
+
+// A head that floods slowly, below its cap: the command ends at its time limit, not seconds
+// later while a network thread is still reading.
+TEST_F(CommandLineRuns, AFloodingServerEndsTheCommandAtItsTimeLimit) {
+    site->setLineRate(2000);
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome r =
+        probe({u"resolve"_s,
+               u"http://%1/bad/endless-head?p=/ptv/vplay/1001.html"_s.arg(site->authority()),
+               u"--timeout"_s, u"1"_s});
+    const qint64 ms = clock.elapsed();
+    site->setLineRate(0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(u"page fetch failed: timed out"_s)) << r.err.toStdString();
+    EXPECT_LT(ms, 4000) << "a given-up fetch held the program's end";
 }
 
 TEST_F(CommandLineRuns, UsageErrorsExitWithTwoAndTouchNoSite) {

@@ -16,7 +16,6 @@ expect() {
 }
 expect bin/tamsel
 expect lib/tamsel/plugins/tamsel_mpv.so
-expect lib/tamsel/plugins/tamsel_net.so
 expect lib/tamsel/plugins/tamsel_webengine.so
 expect share/applications/org.tamsel.Tamsel.desktop
 expect share/metainfo/org.tamsel.Tamsel.metainfo.xml

@@ -1,9 +1,7 @@
 // The heavy parts start loading in the background once the main window shows which one comes
-// next: a film name in the input box loads the browser engine (and starts it once the typing
-// pauses, with the search window hidden and its page process), a run that found addresses the
+// next: a film name in the input box loads the browser plugin, a run that found addresses the
 // player; an address, typed or whole, loads nothing by itself. No window shows before the click,
 // and the search then runs as before.
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QStringList>
 #include <QTest>
@@ -67,40 +65,26 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     EXPECT_TRUE(playerMapped());
     EXPECT_FALSE(engineMapped());
 
-    // Loaded while the user types a film name; started, a stall of its own, only once the
-    // typing pauses.
+    // Loaded while the user types a film name; the engine starts with the search window, which
+    // the search makes: no window shows, and no request leaves before it.
     site.clearRequests();
-    const QString name = QStringLiteral("大片");
-    QElapsedTimer typing;
-    typing.start();
-    for (int keys = 0; keys < 5 || (Preloader::busy() && typing.elapsed() < 60000); ++keys) {
-        form.Text1->setText(name.left(keys % 2 + 1));
-        pump(100);
-        ASSERT_FALSE(engineRunning());
-    }
+    form.Text1->setText(QStringLiteral("大片"));
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(engineMapped());
-    EXPECT_TRUE(waitUntil(engineRunning, 30000));
-    // The search window is made with it, hidden, its page process started with nothing loaded:
-    // no window shows, and no request leaves before the search.
-    ASSERT_TRUE(waitUntil(
-        [&] { return form.hasForm2() && startedAhead(form.form2().WebBrowser1); }, 30000));
-    const qint64 process = pageProcess(form.form2().WebBrowser1);
-    EXPECT_FALSE(form.form2().isVisible());
+    EXPECT_FALSE(engineRunning());
+    EXPECT_FALSE(form.hasForm2());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.form2().WebBrowser1->LocationURL(), QString());
-    EXPECT_EQ(form.form2().WebBrowser1->LocationName(), QString());
     EXPECT_EQ(site.requests(), QStringList());
 
-    // The search then runs in that window and that process.
-    LoadLog loads(form.form2().WebBrowser1);
+    // The search then makes the window, at the search size, centred on the main window as a
+    // window of its first size would be.
     QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    ASSERT_TRUE(form.hasForm2());
+    LoadLog loads(form.form2().WebBrowser1);
     EXPECT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
     EXPECT_TRUE(form.form2().isVisible());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.form2().windowTitle(), form.Text1->Text() + Form2::kCaptionSuffix);
-    EXPECT_EQ(pageProcess(form.form2().WebBrowser1), process);
-    // Readied for its first showing at the pause, it still opens as a search without one opens
-    // it: at the search size, centred on the main window as a window of its first size would be.
     EXPECT_EQ(form.form2().size(), QSize(1578, 832));
     EXPECT_EQ(form.form2().pos(),
               WindowPlacer::centred({1424, 798}, form.frameGeometry()).topLeft());

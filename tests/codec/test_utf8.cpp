@@ -72,39 +72,6 @@ TEST(DecodeUtf8, LargePage) {
     EXPECT_EQ(*text, QString::fromUtf8(line).repeated(100000));
 }
 
-TEST(Utf8Decoder, ABodyFedInPiecesDecodesAsAWhole) {
-    // Each body split at every place, and fed one byte at a time: the text so far never takes
-    // back what it showed, and the end is the whole body's text. The bodies hold what stops the
-    // quick steps: a cut sequence, an odd byte, four bytes, a mark, then more quick text.
-    const QByteArray bodies[] = {
-        "\xEF\xBB\xBF<p>\xE4\xB8\xAD\xE6\x96\x87</p>0123456789abcdef"_ba,
-        "ab\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xC3\xA9"_ba,
-        "0123456789abcdef\xFF"
-        "0123456789abcdef\xE4\xB8\xAD"_ba,
-        "x\xF0\x9F\x98\x80y\xE4\xB8\xAD\xE4\xB8"_ba,
-        QByteArray("a\0b\xC3\xA9", 5),
-    };
-    for (const QByteArray& body : bodies) {
-        const QString whole = *DecodeUtf8(body);
-        std::vector<std::vector<qsizetype>> splits;
-        for (qsizetype at = 1; at < body.size(); ++at)
-            splits.push_back({at, body.size()});
-        std::vector<qsizetype> bytewise(body.size());
-        std::iota(bytewise.begin(), bytewise.end(), 1);
-        splits.push_back(bytewise);
-        for (const auto& ends : splits) {
-            Utf8Decoder decoder;
-            for (qsizetype end : ends) {
-                decoder.feed(body.first(end));
-                EXPECT_TRUE(whole.startsWith(decoder.text()))
-                    << ::testing::PrintToString(body) << " at " << end;
-            }
-            EXPECT_EQ(decoder.finish(body), whole) << ::testing::PrintToString(body);
-        }
-    }
-    EXPECT_EQ(Utf8Decoder().finish(QByteArray()), std::nullopt);
-}
-
 TEST(UrlEncode, Table) {
     const struct {
         QString text;

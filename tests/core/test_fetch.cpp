@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,16 @@
 #include "support/log_capture.h"
 
 namespace {
+
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
 
 // The outcome of one fetch, waited for here (the fetch itself never waits).
 FetchResult fetchNow(Fetcher& fetcher, const QString& url, const FetchLimits& limits = {}) {
@@ -37,18 +48,6 @@ protected:
     Fetcher fetcher;
     LoopbackSite site;
 };
-
-// What every fetch gives when the network plugin cannot be loaded: a failure, from the event
-// loop like any other, never a crash.
-TEST(FetchWithoutNetwork, FailsAsANetworkFailure) {
-    std::optional<FetchResult> result;
-    QPointer<Fetch> fetch = new Fetch(QStringLiteral("http://127.0.0.1:1/"), nullptr, {}, nullptr);
-    QObject::connect(fetch, &Fetch::finished, fetch, [&](const FetchResult& r) { result = r; });
-    EXPECT_FALSE(result.has_value());
-    ASSERT_TRUE(waitUntil([&] { return result.has_value() && !fetch; }, 5000));
-    EXPECT_FALSE(result->ok());
-    EXPECT_EQ(result->error.kind, FetchError::Kind::Network);
-}
 
 TEST_F(FetchTest, EachWayAFetchEnds) {
     using K = FetchError::Kind;
@@ -103,32 +102,51 @@ TEST_F(FetchTest, AbortingClosesTheConnectionAndEndsWithoutASignal) {
     EXPECT_EQ(finished, 0);
 }
 
-// A server that never ends its head keeps the network thread reading it; the next fetch, to
-// another server, must still get its answer. Once the bad server is gone, so is the manager
-// given up on it.
-TEST_F(FetchTest, ABadServerNeverStallsLaterFetches) {
-    FetchLimits limit;
-    limit.timeoutMs = 500;
-    std::vector<std::unique_ptr<LoopbackSite>> badSites;
-    for (const char* kind : {"endless-head", "endless-status", "endless-chunk", "cookies"}) {
+// A server that never ends its head, or sends megabytes of it, is read no further than the cap:
+// the fetch fails with that cause, memory stays as it was, and the next fetch to the same site
+// gets its answer.
+TEST_F(FetchTest, AHeadWithoutEndIsReadOnlyUpToItsCap) {
+    FetchLimits patient;
+    patient.timeoutMs = 60000;
+    const qint64 before = residentKiB();
+    for (const char* kind : {"endless-head", "endless-status", "cookies"}) {
         SCOPED_TRACE(kind);
-        auto& bad = badSites.emplace_back(std::make_unique<LoopbackSite>());
-        ASSERT_TRUE(bad->start());
-        const FetchResult stuck = fetchNow(
-            fetcher, QStringLiteral("http://%1/bad/%2").arg(bad->authority(), QLatin1String(kind)),
-            limit);
-        EXPECT_FALSE(stuck.ok());
-        const FetchResult good = fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/1001.html")));
-        EXPECT_TRUE(good.ok()) << good.error.describe().toStdString();
+        const FetchResult flood =
+            fetchNow(fetcher, url(QStringLiteral("/bad/") + QLatin1String(kind)), patient);
+        ASSERT_FALSE(flood.ok());
+        EXPECT_EQ(flood.error.kind, FetchError::Kind::HeadTooLarge)
+            << flood.error.describe().toStdString();
+        EXPECT_TRUE(fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/1001.html"))).ok());
     }
-    EXPECT_EQ(fetcher.retiredManagers(), 4);
-    badSites.clear();
-    // The given-up threads work through what they had read before they answer again.
-    EXPECT_TRUE(waitUntil([&] { return fetcher.retiredManagers() == 0; }, 120000));
+    // Each flood was left at its cap: nothing of it is held, in this thread or another.
+    EXPECT_LT(residentKiB() - before, 16 * 1024);
 }
 
-// A body that cannot be inflated makes the reply report an error and then, with its read buffer
-// full, never finish: the error must end the fetch.
+// A fetch given up while a server is still sending its head, by its time limit or by an abort,
+// closes its connection at once, and the next fetch of the same site goes out straight away.
+TEST_F(FetchTest, GivingUpAHeadInProgressFreesItsConnectionAtOnce) {
+    site.setLineRate(2000); // the head arrives, but far slower than the cap is reached
+    FetchLimits short_;
+    short_.timeoutMs = 500;
+    const FetchResult timedOut =
+        fetchNow(fetcher, url(QStringLiteral("/bad/endless-head")), short_);
+    EXPECT_EQ(timedOut.error.kind, FetchError::Kind::Timeout);
+    ASSERT_TRUE(waitUntil([&] { return site.abandoned().size() == 1; }));
+
+    QPointer<Fetch> flood = fetcher.get(url(QStringLiteral("/bad/endless-head")));
+    ASSERT_TRUE(waitUntil([&] { return site.requests().size() == 2; }));
+    pump(300); // some of its head is in
+    flood->abort();
+    ASSERT_TRUE(waitUntil([&] { return site.abandoned().size() == 2; }));
+    site.setLineRate(0);
+    const FetchResult good = fetchNow(fetcher, url(QStringLiteral("/ptv/vplay/1001.html")));
+    EXPECT_TRUE(good.ok()) << good.error.describe().toStdString();
+    EXPECT_EQ(site.abandoned(), QStringList({QStringLiteral("/bad/endless-head"),
+                                             QStringLiteral("/bad/endless-head")}));
+}
+
+// A body that cannot be inflated, or that inflates far past its size, ends the fetch at the
+// error.
 TEST_F(FetchTest, ABodyThatFailsToDecompressEndsTheFetchAtTheError) {
     FetchLimits patient;
     patient.timeoutMs = 25000;

@@ -8,6 +8,7 @@
 #include <QPluginLoader>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,14 @@ TEST(PluginLoading, AFailedLoadSaysWhyOnlyWhenAskedTo) {
     QPluginLoader loader(kBuildPlugins + u"/tamsel_no_such_plugin"_s);
     EXPECT_FALSE(loader.load());
     EXPECT_TRUE(lines[0].endsWith(loader.errorString())) << lines[0].toStdString();
+}
+
+// Loaded in the background, a plugin's root object is still made on the thread that asks for
+// it: the controls it makes live there, and so must it.
+TEST(PluginLoading, APreloadedPluginsRootLivesOnTheAskingThread) {
+    preloadPlugin(u"tamsel_mpv"_s);
+    QObject* const root = loadPlugin(u"tamsel_mpv"_s);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->thread(), QThread::currentThread());
+    EXPECT_TRUE(pluginReady(u"tamsel_mpv"_s));
 }

@@ -108,35 +108,6 @@ TEST(PageScrape, ARecordWithoutItsNamesIsCutFromWhereItBegins) {
     EXPECT_TRUE(lists.titles.isEmpty());
 }
 
-TEST(PageScrape, APageScannedAsItArrivesGivesTheWholePagesLists) {
-    // Split at every place: markers, separators and records cut in two, a separator just before
-    // the end marker, an end marker before the start, and a section that never ends (whose
-    // records, taken already, must not count).
-    const QString section = records({u"1"_s, u"2253753"_s, u"3"_s});
-    const QString pages[] = {
-        u"<html>"_s + section + u"</html>"_s,
-        section.chopped(24) + u"durat<!-- 剧集列表 end -->ion"_s,
-        u"<!-- 剧集列表 end -->"_s + section,
-        section.chopped(20),
-        // A record without "url" is cut from where it begins.
-        u"x<!-- 剧集列表 start -->abc\"vid\"duration\"url\":\"u\",\"vid\"<!-- 剧集列表 end -->"_s,
-    };
-    for (const QString& page : pages) {
-        const EpisodeLists whole = scrapeEpisodes(page, kAddr);
-        // -1: fed one unit at a time.
-        for (qsizetype at = -1; at <= page.size(); ++at) {
-            EpisodeScan scan(kAddr);
-            for (qsizetype end = at < 0 ? 0 : at; end <= (at < 0 ? page.size() : at); ++end)
-                scan.feed(QStringView(page).first(end));
-            const EpisodeLists lists = scan.finish(page);
-            const std::string where = page.toStdString() + " split at " + std::to_string(at);
-            EXPECT_EQ(lists.urls, whole.urls) << where;
-            EXPECT_EQ(lists.titles, whole.titles) << where;
-            EXPECT_EQ(lists.selected, whole.selected) << where;
-        }
-    }
-}
-
 TEST(PageScrape, TitleAndVideoId) {
     EXPECT_EQ(scrapeTitle(QStringLiteral("<title>示例电影_乐视网视频</title>")),
               QStringLiteral("示例电影"));

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/preloader.h"
 #include "platform/web_browser.h"
 
 bool engineRunning() {
@@ -17,15 +16,6 @@ bool engineRunning() {
             return true;
     }
     return false;
-}
-
-qint64 pageProcess(const WebBrowser* browser) {
-    const QObject* page = browser->Object();
-    return page ? page->property("renderProcessPid").toLongLong() : 0;
-}
-
-bool startedAhead(const WebBrowser* browser) {
-    return engineRunning() && !Preloader::busy() && pageProcess(browser) > 0;
 }
 
 bool engineMapped() {

@@ -13,11 +13,6 @@ class WebBrowser;
 bool engineMapped();
 // Whether the engine has started in this process: its own threads run.
 bool engineRunning();
-// The process id of the page process behind browser; 0 while it has none.
-qint64 pageProcess(const WebBrowser* browser);
-// Whether what a typing pause starts ahead of the first search is all there: the engine running,
-// no background load left, and a page process behind the search window's browser.
-bool startedAhead(const WebBrowser* browser);
 
 // The addresses of the loads a browser control finished, oldest first.
 class LoadLog final : public QObject {

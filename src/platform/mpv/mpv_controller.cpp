@@ -57,11 +57,8 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
 } // namespace
 
 mpv_handle* MpvController::startCore() {
-    // mpv parses numbers with the C library and refuses to start unless they use a dot. Set
-    // only when needed: this may run beside the UI thread, and setting the locale is not safe
-    // while another thread formats numbers.
-    if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0)
-        std::setlocale(LC_NUMERIC, "C");
+    // mpv parses numbers with the C library and refuses to start unless they use a dot.
+    std::setlocale(LC_NUMERIC, "C");
     mpv_handle* core = mpv_create();
     if (!core) {
         qCInfo(lcPlayer) << "mpv could not be created";
@@ -77,8 +74,7 @@ mpv_handle* MpvController::startCore() {
     return core;
 }
 
-MpvController::MpvController(mpv_handle* core, QObject* parent)
-    : QObject(parent), mHandle(core ? core : startCore()) {
+MpvController::MpvController(QObject* parent) : QObject(parent), mHandle(startCore()) {
     if (!mHandle)
         return;
     // mpv formats its messages only for a client that asks for them.

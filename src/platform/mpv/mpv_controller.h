@@ -14,12 +14,8 @@ class MpvController final : public QObject {
     Q_DISABLE_COPY_MOVE(MpvController)
 
 public:
-    // Takes over core, one startCore made (null: starts its own).
-    explicit MpvController(mpv_handle* core = nullptr, QObject* parent = nullptr);
+    explicit MpvController(QObject* parent = nullptr);
     ~MpvController() override;
-
-    // A core set up and started for network streams, or null when it cannot start. Any thread.
-    static mpv_handle* startCore();
 
     // nullptr when the core could not be started.
     mpv_handle* handle() const { return mHandle; }
@@ -47,6 +43,8 @@ signals:
     void volumeChanged(double volume);
 
 private:
+    // A core set up and started for network streams, or null when it cannot start.
+    static mpv_handle* startCore();
     static void onWakeup(void* self);
     void drainEvents();
     void handleEvent(const mpv_event& event);

@@ -29,8 +29,8 @@ bool isStreamAddress(const QString& url) {
 
 } // namespace
 
-MpvPlayer::MpvPlayer(QWidget* parent, PlayerEvents* events, mpv_handle* startedCore)
-    : QWidget(parent), mEvents(events), mController(std::make_unique<MpvController>(startedCore)),
+MpvPlayer::MpvPlayer(QWidget* parent, PlayerEvents* events)
+    : QWidget(parent), mEvents(events), mController(std::make_unique<MpvController>()),
       mStage(std::make_unique<QWidget>(this)) {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -11,7 +11,6 @@
 
 class QLabel;
 class MpvController;
-struct mpv_handle;
 class MpvVideoWidget;
 class PlayerControlBar;
 
@@ -20,9 +19,8 @@ class MpvPlayer final : public QWidget, public PlayerControl {
     Q_DISABLE_COPY_MOVE(MpvPlayer)
 
 public:
-    // events must outlive the player. startedCore: a core started ahead, which the player takes
-    // over (null: it starts its own).
-    MpvPlayer(QWidget* parent, PlayerEvents* events, mpv_handle* startedCore = nullptr);
+    // events must outlive the player.
+    MpvPlayer(QWidget* parent, PlayerEvents* events);
     ~MpvPlayer() override;
 
     // False when mpv could not be started.

@@ -1,11 +1,9 @@
 #pragma once
 // The root object of the player plugin: makes player controls on libmpv for the platform's
-// player proxy, the first one on a core started ahead when the plugin was preloaded.
+// player proxy.
 #include <QObject>
 
 #include "platform/player_plugin.h"
-
-struct mpv_handle;
 
 class MpvPlugin final : public QObject, public PlayerPlugin {
     Q_OBJECT
@@ -16,6 +14,5 @@ class MpvPlugin final : public QObject, public PlayerPlugin {
 public:
     explicit MpvPlugin(QObject* parent = nullptr);
 
-    void prepare() override;
     std::unique_ptr<PlayerControl> createPlayer(QWidget* parent, PlayerEvents* events) override;
 };

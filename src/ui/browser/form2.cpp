@@ -2,13 +2,9 @@
 
 #include <memory>
 
-#include <QBackingStore>
-#include <QFontMetrics>
-#include <QImage>
 #include <QLabel>
 #include <QTimer>
 
-#include "core/heap.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
@@ -44,10 +40,6 @@ Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     // laid out and drawn once; it still opens where the window of its first size would.
     new WindowPlacer(
         this, [this] { return mMain.frameGeometry(); }, WindowPlacer::Centring::AtFirstSize);
-    // The banner's font is one the main window does not use: its face is loaded and the hint
-    // shaped now, while the window is made (at a pause in typing, ahead of the first search),
-    // rather than when the search first paints the window.
-    QFontMetrics(Label1->font()).horizontalAdvance(Label1->text());
 
     connect(orlobutton2, &orlobutton::Click, this, &Form2::orlobutton2_Click);
     // The watch looks each time the browser's address changes instead of every millisecond:
@@ -187,36 +179,6 @@ void Form2::resizeEvent(QResizeEvent* event) {
 void Form2::closeEvent(QCloseEvent* event) {
     Form_Unload();
     QWidget::closeEvent(event);
-}
-
-namespace {
-
-// A few megabytes a turn, so that the window stays responsive meanwhile.
-void warmUpInTurns(QObject* context, std::shared_ptr<HeapWarmup> warmup) {
-    if (warmup->touchNext())
-        QTimer::singleShot(0, context, [context, warmup] { warmUpInTurns(context, warmup); });
-}
-
-} // namespace
-
-void Form2::prepareFirstShowing(const QSize& size) {
-    if (isVisible())
-        return;
-    resize(size);
-    winId(); // the native window, and with it the buffer's owner
-    if (QBackingStore* const store = backingStore()) {
-        // Drawn once: the showing repaints every pixel of the window.
-        store->resize(size);
-        store->beginPaint(QRect(QPoint(), size));
-        if (store->paintDevice()->devType() == QInternal::Image)
-            static_cast<QImage*>(store->paintDevice())->fill(0);
-        store->endPaint();
-    }
-    // The page is drawn into two images of the window's size: the engine's frame and the page
-    // widget's own picture of it.
-    const QSize pixels = size * devicePixelRatioF();
-    warmUpInTurns(this, std::make_shared<HeapWarmup>(
-                            std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4, 2));
 }
 
 void Form2::releasePopup(const Form2* popup) {

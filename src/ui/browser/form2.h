@@ -31,10 +31,6 @@ public:
 
     // The windows this one made for pages' new-window requests and that are still open.
     std::vector<Form2*> popups() const;
-    // Sizes the hidden window for its first showing and has the memory that showing draws into
-    // made ready at that size: the window's buffer now, the heap its page's images take over
-    // the next event loop turns. The showing then finds it in place instead of faulting it in.
-    void prepareFirstShowing(const QSize& size);
 
     WebBrowser* WebBrowser1;
     PictureBox* Picture1;

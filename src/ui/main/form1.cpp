@@ -7,12 +7,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 
 #include "codec/base64.h"
 #include "codec/de_unicode.h"
 #include "core/fetcher.h"
-#include "core/net_plugin.h"
 #include "core/resolver.h"
 #include "core/script_control.h"
 #include "platform/label.h"
@@ -42,10 +40,9 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
       mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
       mMovieHost64(Base64Encode(config.movieHost).value_or(QString())),
       mResolver(new Resolver(config, this)) {
-    WindowLayout::prefetch(QStringLiteral("form1"));
-    // The layout's window font, given before the controls exist: a line edit lays its text out
-    // as it is made, and each face it met first would be loaded for nothing. The layout sets the
-    // same font again, and only then the application's own font, which the controls never use.
+    // Start to the first frame: the layout's window font, given before the controls exist: a line
+    // edit lays its text out as it is made, and each face it met first would be loaded for
+    // nothing. The layout sets the same font again.
     WindowLayout::useSongFaces();
     setFont(WindowLayout::withCjkFallback(QFont(QStringLiteral("宋体"), 9)));
     using K = TextBox::Kind;
@@ -93,10 +90,6 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
     new WindowPlacer(this, [this] { return screen()->availableGeometry(); });
 
     connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
-    mTypingPause = new QTimer(this);
-    mTypingPause->setSingleShot(true);
-    mTypingPause->setInterval(500);
-    connect(mTypingPause, &QTimer::timeout, this, &Form1::startBrowserEngine);
     connect(Text1, &TextBox::Change, this, &Form1::preloadForInput);
     connect(this, &Form1::resolutionEnded, this, &Form1::preloadForAddresses);
     connect(Label1, &Label::Click, this, &Form1::Label1_Click);
@@ -143,48 +136,20 @@ void Form1::Form_Load() {
     Label1->setText(QString());
 }
 
-// A film name in the input box is searched for in the browser at the next click: the engine
-// starts loading in the background now, and starts running once the user pauses typing. Text on
-// its way to becoming an address loads nothing.
+// A film name in the input box is searched for in the browser at the next click: the browser
+// plugin starts loading in the background now. Text on its way to becoming an address loads
+// nothing. First search: the plugin is mapped by then, so the click only makes the window.
 void Form1::preloadForInput() {
     const QString text = Text1->Text();
-    mTypingPause->stop();
     if (text.isEmpty() || text == kHint)
         return;
-    // Whatever is typed ends in a run, by the search window's hand-back if not at once: the
-    // network and script libraries load while the user types.
-    preloadNetPlugin();
     const QString& host = mConfig.pageHost;
     const QString scheme = QStringLiteral("http");
     const bool address =
         isSiteAddress(text, host) || text.startsWith(scheme, Qt::CaseInsensitive) ||
         scheme.startsWith(text, Qt::CaseInsensitive) || host.startsWith(text, Qt::CaseInsensitive);
-    if (!address) {
+    if (!address)
         WebBrowser::preload();
-        mTypingPause->start();
-    }
-}
-
-// The search window is made now, hidden, which starts the engine, and its page process is
-// started: the first search then finds both running, as every later one does. The engine's start
-// stalls this thread for a moment, which the user's pause hides; the search would stall for it
-// anyway. Nothing loaded ahead is left to the search: loading it here would stall far longer. A
-// search already made has made the window.
-void Form1::startBrowserEngine() {
-    if (mForm2)
-        return;
-    switch (WebBrowser::preloaded()) {
-    case WebBrowser::Preload::Loading:
-        mTypingPause->start();
-        break;
-    case WebBrowser::Preload::Loaded:
-        form2().WebBrowser1->startPageProcess();
-        // In a turn of its own: typing goes on in between.
-        QTimer::singleShot(0, this, [this] { form2().prepareFirstShowing(searchWindowSize()); });
-        break;
-    case WebBrowser::Preload::NotAsked:
-        break;
-    }
 }
 
 // Addresses found can be played: the player starts loading in the background now. Not earlier,

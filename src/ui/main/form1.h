@@ -23,7 +23,6 @@ class PictureBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class ResolutionRun;
 class Resolver;
 class TextBox;
@@ -149,7 +148,6 @@ private:
     void runResolution();
     void preloadForInput();
     void preloadForAddresses(bool resolved);
-    void startBrowserEngine();
     void filmNameSearch();
     // The size a search gives the search window, in pixels.
     static QSize searchWindowSize();
@@ -179,7 +177,6 @@ private:
     // The run whose yields the controls show; a newer run overtakes it, and it is aborted.
     ResolutionRun* mRun = nullptr;
     // Runs out once the user has paused typing a film name.
-    QTimer* mTypingPause;
 
     // Moving the borderless window by its background.
     WindowDrag mDrag{this};

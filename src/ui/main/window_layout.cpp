@@ -1,15 +1,13 @@
 #include "window_layout.h"
 
 #include <algorithm>
-#include <future>
-#include <map>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QScreen>
 
@@ -56,55 +54,7 @@ Qt::Alignment alignment(int vb) {
     }
 }
 
-// What a layout read ahead holds: the layout and what reading it reported, and the window
-// icon's images, decoded (a QIcon itself belongs to the UI thread).
-struct ReadLayout {
-    std::optional<StoredLayout> layout;
-    QStringList problems;
-    QString iconPattern;      // the icon's files, "%1" standing for the size
-    QList<QImage> iconImages; // decoded, when read ahead
-};
-
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
-
-QString layoutPath(const QString& name) {
-    return QStringLiteral(":/layouts/%1.json").arg(name);
-}
-
-// The icon's images in every size the pattern has a file for.
-QList<QImage> iconImages(const QString& pattern) {
-    QList<QImage> images;
-    for (int size : kIconSizes) {
-        QImageReader reader(pattern.arg(size));
-        // Kept in the form the X icon property takes: made into the window's icon as they are,
-        // they reach it without a conversion on the UI thread.
-        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
-        if (image.size() == QSize(size, size))
-            images.append(image);
-    }
-    return images;
-}
-
-// Read ahead on a thread of its own, the icon is decoded there too; read on the UI thread, it
-// is left to the icon, which decodes a size when the window system first asks for it.
-ReadLayout readLayout(const QString& name, bool decodeIcon) {
-    ReadLayout read;
-    const QString path = layoutPath(name);
-    read.layout = StoredLayout::load(path, &read.problems);
-    if (read.layout && read.layout->properties.contains(QStringLiteral("Icon"))) {
-        const QDir base = QFileInfo(path).dir();
-        read.iconPattern = base.filePath(
-            read.layout->properties.ReadProperty(QStringLiteral("Icon"), QString()).toString());
-        if (decodeIcon)
-            read.iconImages = iconImages(read.iconPattern);
-    }
-    return read;
-}
-
-std::map<QString, std::future<ReadLayout>>& prefetched() {
-    static std::map<QString, std::future<ReadLayout>> layouts;
-    return layouts;
-}
 
 // The picture for the device pixels of w's screen: where it has more than one to the pixel,
 // Qt picks the drawing made for them ("name@2x.jpg" beside the picture's file) if there is one.
@@ -240,25 +190,13 @@ QFont withCjkFallback(const QFont& font) {
     return f;
 }
 
-void prefetch(const QString& name) {
-    if (!prefetched().contains(name))
-        prefetched().emplace(name, std::async(std::launch::async, readLayout, name, true));
-}
-
 bool apply(QWidget* window, const QString& name) {
     useFonts();
-    const QString path = layoutPath(name);
-    const auto ahead = prefetched().find(name);
-    ReadLayout read;
-    if (ahead != prefetched().end()) {
-        read = ahead->second.get();
-        prefetched().erase(ahead);
-    } else {
-        read = readLayout(name, false);
-    }
-    for (const QString& problem : read.problems)
+    const QString path = QStringLiteral(":/layouts/%1.json").arg(name);
+    QStringList problems;
+    const std::optional<StoredLayout> layout = StoredLayout::load(path, &problems);
+    for (const QString& problem : problems)
         qWarning("%s: %s", qPrintable(path), qPrintable(problem));
-    const std::optional<StoredLayout>& layout = read.layout;
     if (!layout)
         return false;
 
@@ -281,12 +219,12 @@ bool apply(QWidget* window, const QString& name) {
         window->setAutoFillBackground(true);
     }
     if (props.contains(QStringLiteral("Icon"))) {
+        // The icon's files, "%1" standing for the size; each is decoded when first asked for.
+        const QString pattern = QFileInfo(path).dir().filePath(
+            props.ReadProperty(QStringLiteral("Icon"), QString()).toString());
         QIcon icon;
-        for (const QImage& image : read.iconImages)
-            icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
-        if (read.iconImages.isEmpty())
-            for (int size : kIconSizes)
-                icon.addFile(read.iconPattern.arg(size), QSize(size, size));
+        for (int size : kIconSizes)
+            icon.addFile(pattern.arg(size), QSize(size, size));
         window->setWindowIcon(icon);
     }
     window->resize(toPixels(props.ReadProperty(QStringLiteral("Width"), 0.0).toDouble()),

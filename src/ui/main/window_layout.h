@@ -23,11 +23,6 @@ T* makeControl(QWidget* parent, const QString& name, Args&&... args) {
 // the window then keeps what its constructor gave it.
 bool apply(QWidget* window, const QString& name);
 
-// Starts reading the layout, with its pictures and the window's icon, on a thread of its own,
-// so that the window's constructor makes its controls meanwhile; the next apply() of that
-// layout takes the result. For a window that is made once, before it makes its controls.
-void prefetch(const QString& name);
-
 // The layout's font with the faces that may stand in for 宋体: Song style, clear Latin first.
 QFont withCjkFallback(const QFont& font);
 
