@@ -7,16 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_site.h"
 #include "core/fetch.h"
 #include "core/fetcher.h"
+#include "core/preloader.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
-#include "core/preloader.h"
 #include "platform/text_box.h"
 #include "resolve/play_api.h"
-#include "bench_site.h"
 #include "site/loopback_site.h"
+#include "support/window_controls.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -41,13 +43,13 @@ bool fetchBoth(Fetcher& fetcher, int id) {
 }
 
 bool runOnce(Form1& form, int id) {
-    form.Text1->setText(site().pageAddress(id));
+    ui(form).Text1->setText(site().pageAddress(id));
     QEventLoop loop;
     QObject::connect(&form, &Form1::resolutionEnded, &loop, &QEventLoop::quit);
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
     if (form.isResolving())
         loop.exec();
-    return form.Label4->text() == Form1::kSuccessText;
+    return ui(form).Label4->text() == Form1::kSuccessText;
 }
 
 // Each iteration times a whole run and, untimed, the two bare fetches of the same page, one
@@ -55,7 +57,8 @@ bool runOnce(Form1& form, int id) {
 // extra_ms what the run adds to them. One run and one fetch pair go first, untimed: the first
 // request of a page costs the site more.
 void timeRuns(benchmark::State& state, int id) {
-    Form1 form(SiteConfig::loopback(site().authority()));
+    Windows windows(SiteConfig::loopback(site().authority()));
+    Form1& form = windows.form1();
     Fetcher fetcher;
     if (!runOnce(form, id) || !fetchBoth(fetcher, id)) {
         state.SkipWithError("run or fetch failed");

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 #include <QResizeEvent>
 
 #include "platform/opengl_preload.h"
@@ -25,8 +27,12 @@ BrowserPlugin* plugin() {
 
 } // namespace
 
+bool WebBrowser::sandboxRefused() {
+    return geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
-    if (plugin())
+    if (!sandboxRefused() && plugin())
         mControl = plugin()->createBrowser(this, this);
     if (mControl)
         mControl->widget()->setGeometry(rect());

@@ -11,14 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_support.h"
-#include "platform/picture_box.h"
 #include "core/preloader.h"
+#include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ bool settled() {
 TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     LoopbackSite site;
     ASSERT_TRUE(site.start());
-    Form1 form(SiteConfig::loopback(site.authority()));
+    Windows windows(SiteConfig::loopback(site.authority()));
+    Form1& form = windows.form1();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_FALSE(playerMapped());
@@ -47,22 +50,22 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
         const QString typed = address.left(n);
         if (typed.contains(site.authority()))
             break;
-        form.Text1->setText(typed);
+        ui(form).Text1->setText(typed);
     }
     for (const QString& text :
          {QStringLiteral("HTTP://"), site.authority().left(4), QString(), Form1::kHint})
-        form.Text1->setText(text);
+        ui(form).Text1->setText(text);
     ASSERT_TRUE(settled());
     EXPECT_FALSE(playerMapped());
     EXPECT_FALSE(engineMapped());
 
-    form.Text1->setText(address);
+    ui(form).Text1->setText(address);
     ASSERT_TRUE(settled());
     EXPECT_FALSE(playerMapped());
 
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !form.isResolving(); }, 30000));
-    ASSERT_EQ(form.Label4->text(), Form1::kSuccessText);
+    ASSERT_EQ(ui(form).Label4->text(), Form1::kSuccessText);
     ASSERT_TRUE(settled());
     EXPECT_TRUE(playerMapped());
     EXPECT_FALSE(engineMapped());
@@ -74,7 +77,7 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     QElapsedTimer typing;
     typing.start();
     for (int keys = 0; keys < 5 || (Preloader::busy() && typing.elapsed() < 60000); ++keys) {
-        form.Text1->setText(name.left(keys % 2 + 1));
+        ui(form).Text1->setText(name.left(keys % 2 + 1));
         pump(100);
         ASSERT_FALSE(engineRunning());
     }
@@ -83,26 +86,27 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     // The search window is made with it, hidden, its page process started with nothing loaded:
     // no window shows, and no request leaves before the search.
     ASSERT_TRUE(waitUntil(
-        [&] { return form.hasForm2() && startedAhead(form.form2().WebBrowser1); }, 30000));
-    const qint64 process = pageProcess(form.form2().WebBrowser1);
-    EXPECT_FALSE(form.form2().isVisible());
+        [&] { return windows.hasForm2() && startedAhead(ui(windows.form2()).WebBrowser1); },
+        30000));
+    const qint64 process = pageProcess(ui(windows.form2()).WebBrowser1);
+    EXPECT_FALSE(windows.form2().isVisible());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.form2().WebBrowser1->LocationURL(), QString());
-    EXPECT_EQ(form.form2().WebBrowser1->LocationName(), QString());
+    EXPECT_EQ(ui(windows.form2()).WebBrowser1->LocationURL(), QString());
+    EXPECT_EQ(ui(windows.form2()).WebBrowser1->LocationName(), QString());
     EXPECT_EQ(site.requests(), QStringList());
 
     // The search then runs in that window and that process.
-    LoadLog loads(form.form2().WebBrowser1);
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    LoadLog loads(ui(windows.form2()).WebBrowser1);
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
     EXPECT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
-    EXPECT_TRUE(form.form2().isVisible());
+    EXPECT_TRUE(windows.form2().isVisible());
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.form2().windowTitle(), form.Text1->Text() + Form2::kCaptionSuffix);
-    EXPECT_EQ(pageProcess(form.form2().WebBrowser1), process);
+    EXPECT_EQ(windows.form2().windowTitle(), ui(form).Text1->Text() + Form2::kCaptionSuffix);
+    EXPECT_EQ(pageProcess(ui(windows.form2()).WebBrowser1), process);
     // Readied for its first showing at the pause, it still opens as a search without one opens
     // it: at the search size, centred on the main window as a window of its first size would be.
-    EXPECT_EQ(form.form2().size(), QSize(1578, 832));
-    EXPECT_EQ(form.form2().pos(),
+    EXPECT_EQ(windows.form2().size(), QSize(1578, 832));
+    EXPECT_EQ(windows.form2().pos(),
               WindowPlacer::centred({1424, 798}, form.frameGeometry()).topLeft());
 }
 

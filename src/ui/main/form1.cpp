@@ -24,12 +24,12 @@
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
 #include "platform/shell.h"
-#include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/other_windows.h"
+#include "ui/frame/search_window.h"
+#include "ui/frame/window_layout.h"
 #include "ui/frame/window_placer.h"
 #include "ui/main/address_menu.h"
-#include "ui/main/window_layout.h"
-#include "ui/player/formb.h"
 
 const QString Form1::kHint = QStringLiteral("请输入要播放的电影名称或者乐视网的视频地址");
 const QString Form1::kSuccessText = QStringLiteral("视频地址获取成功");
@@ -37,10 +37,10 @@ const QString Form1::kTitlePrefix = QStringLiteral("视频名称：");
 const QColor Form1::kGuidanceGrey(128, 128, 128);
 const QColor Form1::kTypingBlue(0, 0, 255);
 
-Form1::Form1(const SiteConfig& config, QWidget* parent)
+Form1::Form1(const SiteConfig& config, OtherWindows& others, QWidget* parent)
     : QWidget(parent), mConfig(config),
       mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
-      mMovieHost64(Base64Encode(config.movieHost).value_or(QString())),
+      mMovieHost64(Base64Encode(config.movieHost).value_or(QString())), mOthers(others),
       mResolver(new Resolver(config, this)) {
     WindowLayout::prefetch(QStringLiteral("form1"));
     // The layout's window font, given before the controls exist: a line edit lays its text out
@@ -123,18 +123,6 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
 
 Form1::~Form1() = default;
 
-Formb& Form1::formb() {
-    if (!mFormb)
-        mFormb = std::make_unique<Formb>(*this);
-    return *mFormb;
-}
-
-Form2& Form1::form2() {
-    if (!mForm2)
-        mForm2 = std::make_unique<Form2>(*this);
-    return *mForm2;
-}
-
 std::optional<QString> Form1::DeUnicode(const QString& strUnicode, const QString& sp) {
     return ::DeUnicode(strUnicode, sp);
 }
@@ -171,16 +159,14 @@ void Form1::preloadForInput() {
 // anyway. Nothing loaded ahead is left to the search: loading it here would stall far longer. A
 // search already made has made the window.
 void Form1::startBrowserEngine() {
-    if (mForm2)
+    if (mOthers.madeSearchWindow())
         return;
     switch (WebBrowser::preloaded()) {
     case WebBrowser::Preload::Loading:
         mTypingPause->start();
         break;
     case WebBrowser::Preload::Loaded:
-        form2().WebBrowser1->startPageProcess();
-        // In a turn of its own: typing goes on in between.
-        QTimer::singleShot(0, this, [this] { form2().prepareFirstShowing(searchWindowSize()); });
+        mOthers.searchWindow().prepareAhead();
         break;
     case WebBrowser::Preload::NotAsked:
         break;
