@@ -26,7 +26,8 @@ namespace {
 
 // One search from the main window; the seconds from the click to the results shown, or a
 // negative value when they never came.
-double timedSearch(Form1& form, const QString& text) {
+double timedSearch(Windows& windows, const QString& text) {
+    Form1& form = windows.form1();
     ui(form).Text1->setText(text);
     QElapsedTimer clock;
     clock.start();
@@ -67,7 +68,7 @@ void BM_FirstSearch(benchmark::State& state) {
     state.counters["preload_MiB"] = procStatusKiB("VmRSS:") / 1024.0 - residentBefore;
     double first = 0;
     for (auto _ : state) {
-        first = timedSearch(form, QStringLiteral("first"));
+        first = timedSearch(windows, QStringLiteral("first"));
         if (first < 0) {
             state.SkipWithError("the results never showed");
             return;
@@ -79,7 +80,7 @@ void BM_FirstSearch(benchmark::State& state) {
     std::vector<double> later;
     for (int n = 1; n <= 7; ++n) {
         windows.form2().close();
-        const double seconds = timedSearch(form, QStringLiteral("片名%1").arg(n));
+        const double seconds = timedSearch(windows, QStringLiteral("片名%1").arg(n));
         if (seconds >= 0)
             later.push_back(seconds);
     }
@@ -98,11 +99,11 @@ void BM_Search(benchmark::State& state) {
     Form1& form = windows.form1();
     form.show();
     int n = 0;
-    if (!QTest::qWaitForWindowExposed(&form) || timedSearch(form, QStringLiteral("warm")) < 0)
+    if (!QTest::qWaitForWindowExposed(&form) || timedSearch(windows, QStringLiteral("warm")) < 0)
         state.SkipWithError("the first search never showed");
     windows.form2().close();
     for (auto _ : state) {
-        const double seconds = timedSearch(form, QStringLiteral("片名%1").arg(++n));
+        const double seconds = timedSearch(windows, QStringLiteral("片名%1").arg(++n));
         if (seconds < 0) {
             state.SkipWithError("the results never showed");
             break;

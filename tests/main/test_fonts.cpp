@@ -89,9 +89,9 @@ TEST_F(Fonts, TheLayoutsSongFaceIsAClearSongFaceForChineseAndLatin) {
     EXPECT_EQ(song, QStringLiteral("Noto Serif CJK SC"));
 
     // Every control of the three windows whose layout names 宋体, texts made in code included.
-    std::vector<QWidget*> windows{&form, &windows.formb(), &windows.form2()};
+    const std::vector<QWidget*> all{&form, &windows.formb(), &windows.form2()};
     int checked = 0;
-    for (QWidget* window : windows) {
+    for (QWidget* window : all) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (w->font().family() != QStringLiteral("宋体"))
                 continue;

@@ -17,8 +17,8 @@ struct RunResult;
 
 class AddressMenu;
 class Label;
-class OtherWindows;
 class ListBox;
+class OtherWindows;
 class PictureBox;
 class QLabel;
 class QPushButton;
