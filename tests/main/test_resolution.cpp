@@ -376,6 +376,34 @@ TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
 // Hostile pages and play-API answers end as the steps say, with no crash and no stale control. A
 // page that fails leaves the run the video id from its address; a play API that fails leaves no
 // addresses to find.
+// A run whose play query fails after a successful one ends in the failure text, with nothing of
+// the earlier run left in the window: slots, the 标清 mark, the quality row, the actions, the
+// title.
+TEST_F(Resolution, AFailureAfterASuccessKeepsNothingOfIt) {
+    const struct {
+        const char* id;
+        const char* what;
+    } cases[] = {
+        {"4011", "play API: HTTP 500"},
+        {"4012", "play API: connection reset"},
+        {"4013", "play API: no qualities"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(page(QStringLiteral("1001")));
+        ASSERT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+        run(page(QString::fromLatin1(c.id)));
+        EXPECT_EQ(ui(*form).Label4->text(), kFailure);
+        EXPECT_EQ(slotTexts(),
+                  QStringList({QString(), QString(), QString(), QString(), QString()}));
+        EXPECT_EQ(ui(*form).Text6->Text(), QString());
+        EXPECT_EQ(optionsShown(), QList<bool>({false, false, false, false, false}));
+        EXPECT_FALSE(ui(*form).orlobutton5->isVisibleTo(form));
+        EXPECT_NE(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+        EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+    }
+}
+
 TEST_F(Resolution, HostilePages) {
     form->resolver().setFetchTimeoutMs(2000);
     struct Case {
