@@ -288,6 +288,23 @@ TEST_F(Playlist, PickingATitleResolvesItsEpisodeAndTheRunStopsThePlayer) {
     EXPECT_EQ(playEnded->count(), 0);
 }
 
+// A click on the parse control stops what plays also when it only asks for input.
+TEST_F(Playlist, ThePromptForInputStopsThePlayerToo) {
+    resolve(QStringLiteral("2002"));
+    makeSpies();
+    for (const QString& input : {QString(), Form1::kHint}) {
+        SCOPED_TRACE(input.toStdString());
+        play();
+        boxes.clear();
+        ui(*form).Text1->setText(input);
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(Form1::kHint));
+        QTest::qWait(kLongerThanTheClipMs);
+        EXPECT_EQ(playEnded->count(), 0);
+    }
+}
+
 // The window's own "X", and the window system's close (Alt+F4, a title bar's button), alike.
 TEST_F(Playlist, ClosingStopsThePlayerAndBringsTheMainWindowBack) {
     const struct {
