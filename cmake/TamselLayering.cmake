@@ -78,3 +78,28 @@ function(tamsel_forbid_links)
         endwhile()
     endforeach()
 endfunction()
+
+# The includes the code relies on not having, checked when the build is configured: a file under
+# one of DIRECTORIES (relative to the source tree) that includes a header under one of FORBIDDEN
+# (include paths, as the code writes them) fails the configuration. Changing a file there checks
+# again.
+#   tamsel_forbid_includes(DIRECTORIES <dirs...> FORBIDDEN <include path prefixes...>)
+function(tamsel_forbid_includes)
+    cmake_parse_arguments(I "" "" "DIRECTORIES;FORBIDDEN" ${ARGN})
+    foreach(dir IN LISTS I_DIRECTORIES)
+        file(GLOB_RECURSE files CONFIGURE_DEPENDS
+            ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        foreach(file IN LISTS files)
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+            file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+            foreach(line IN LISTS includes)
+                foreach(prefix IN LISTS I_FORBIDDEN)
+                    if(line MATCHES "[\"<]${prefix}[/\">]")
+                        file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${file})
+                        message(FATAL_ERROR "${shown} must not include ${prefix}: ${line}")
+                    endif()
+                endforeach()
+            endforeach()
+        endforeach()
+    endforeach()
+endfunction()

@@ -7,8 +7,8 @@ build="${TAMSEL_BUILD_DIR:-$root/build}"
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$@"
 
-# Chromium's sandbox cannot run as root; the program then goes without it and warns, the tests
-# switch it off up front.
+# Chromium's sandbox cannot run as root, and the program goes without it only when told: the
+# tests, which browse their own loopback pages only, tell it.
 [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build"

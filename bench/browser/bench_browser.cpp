@@ -11,27 +11,30 @@
 #include <benchmark/benchmark.h>
 
 #include "browser_test_support.h"
-#include "core/preloader.h"
-#include "platform/picture_box.h"
-#include "platform/text_box.h"
 #include "bench_site.h"
-#include "site/loopback_site.h"
+#include "core/preloader.h"
 #include "proc_status.h"
 #include "stall_meter.h"
+#include "platform/picture_box.h"
+#include "platform/text_box.h"
+#include "site/loopback_site.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
 // One search from the main window; the seconds from the click to the results shown, or a
 // negative value when they never came.
-double timedSearch(Form1& form, const QString& text) {
-    form.Text1->setText(text);
+double timedSearch(Windows& windows, const QString& text) {
+    Form1& form = windows.form1();
+    ui(form).Text1->setText(text);
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
-    LoadLog loads(form.form2().WebBrowser1);
-    if (!loads.waitFor(QStringLiteral("/s?wd=")) || !form.form2().isVisible())
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    LoadLog loads(ui(windows.form2()).WebBrowser1);
+    if (!loads.waitFor(QStringLiteral("/s?wd=")) || !windows.form2().isVisible())
         return -1;
     return clock.nsecsElapsed() / 1e9;
 }
@@ -41,7 +44,8 @@ double timedSearch(Form1& form, const QString& text) {
 // type; the counters give how long that took, the UI thread's longest stall meanwhile and the
 // memory it took. The search then makes the window, which starts the engine.
 void BM_FirstSearch(benchmark::State& state) {
-    Form1 form(SiteConfig::loopback(site().authority()));
+    Windows windows(SiteConfig::loopback(site().authority()));
+    Form1& form = windows.form1();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         state.SkipWithError("the main window never showed");
@@ -54,7 +58,7 @@ void BM_FirstSearch(benchmark::State& state) {
     StallMeter stalls;
     QElapsedTimer typing;
     typing.start();
-    form.Text1->setText(QStringLiteral("first"));
+    ui(form).Text1->setText(QStringLiteral("first"));
     pump(100); // the load starts from the input box's change
     waitUntil([] { return !Preloader::busy(); }, 30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
@@ -64,7 +68,7 @@ void BM_FirstSearch(benchmark::State& state) {
     state.counters["preload_MiB"] = procStatusKiB("VmRSS:") / 1024.0 - residentBefore;
     double first = 0;
     for (auto _ : state) {
-        first = timedSearch(form, QStringLiteral("first"));
+        first = timedSearch(windows, QStringLiteral("first"));
         if (first < 0) {
             state.SkipWithError("the results never showed");
             return;
@@ -75,8 +79,8 @@ void BM_FirstSearch(benchmark::State& state) {
     // Later searches in the same run, for the ratio.
     std::vector<double> later;
     for (int n = 1; n <= 7; ++n) {
-        form.form2().close();
-        const double seconds = timedSearch(form, QStringLiteral("片名%1").arg(n));
+        windows.form2().close();
+        const double seconds = timedSearch(windows, QStringLiteral("片名%1").arg(n));
         if (seconds >= 0)
             later.push_back(seconds);
     }
@@ -91,20 +95,21 @@ BENCHMARK(BM_FirstSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 // Later searches in a running program: the window is closed in between, so each one shows it and
 // loads anew.
 void BM_Search(benchmark::State& state) {
-    Form1 form(SiteConfig::loopback(site().authority()));
+    Windows windows(SiteConfig::loopback(site().authority()));
+    Form1& form = windows.form1();
     form.show();
     int n = 0;
-    if (!QTest::qWaitForWindowExposed(&form) || timedSearch(form, QStringLiteral("warm")) < 0)
+    if (!QTest::qWaitForWindowExposed(&form) || timedSearch(windows, QStringLiteral("warm")) < 0)
         state.SkipWithError("the first search never showed");
-    form.form2().close();
+    windows.form2().close();
     for (auto _ : state) {
-        const double seconds = timedSearch(form, QStringLiteral("片名%1").arg(++n));
+        const double seconds = timedSearch(windows, QStringLiteral("片名%1").arg(++n));
         if (seconds < 0) {
             state.SkipWithError("the results never showed");
             break;
         }
         state.SetIterationTime(seconds);
-        form.form2().close();
+        windows.form2().close();
     }
 }
 BENCHMARK(BM_Search)->MinTime(3)->UseManualTime()->Unit(benchmark::kMillisecond);

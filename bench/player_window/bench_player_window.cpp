@@ -5,18 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/list_box.h"
-#include "core/site_config.h"
-#include "platform/uuflv.h"
 #include "player_test_support.h"
+#include "core/site_config.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 
 Form1& mainWindow() {
-    static Form1 main(SiteConfig::loopback(QStringLiteral("127.0.0.1:9")));
-    return main;
+    static Windows windows{SiteConfig::loopback(QStringLiteral("127.0.0.1:9"))};
+    return windows.form1();
 }
 
 void countLoaded(benchmark::State& state) {
@@ -28,8 +27,8 @@ void makeAsTheFirstRun(benchmark::State& state) {
     Form1& main = mainWindow();
     for (auto _ : state) {
         Formb formb(main);
-        formb.UUFlv1->StopPlay();
-        formb.List1->Clear();
+        formb.stopPlayback();
+        formb.setPlaylist({});
         benchmark::DoNotOptimize(&formb);
     }
     countLoaded(state);
@@ -52,7 +51,7 @@ void BM_FirstPlayUrlLoadsThePlayer(benchmark::State& state) {
     Formb formb(mainWindow());
     formb.show();
     for (auto _ : state)
-        formb.UUFlv1->PlayUrl(QString());
+        formb.play(QString(), QString());
     countLoaded(state);
 }
 

@@ -22,6 +22,7 @@
 #include "resolve/play_api.h"
 #include "site/loopback_site.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,7 +85,8 @@ void BM_RunOnALine(benchmark::State& state) {
     const int id = static_cast<int>(state.range(0));
     site().setDelayMs(kDelayMs);
     site().setLineRate(kLineRate);
-    Form1 form(SiteConfig::loopback(site().authority()));
+    Windows windows(SiteConfig::loopback(site().authority()));
+    Form1& form = windows.form1();
     Fetcher fetcher;
     // Untimed: the first request of a page costs the site more, and a run that finds addresses
     // also starts loading the player, which is not part of a run.

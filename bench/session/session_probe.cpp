@@ -16,17 +16,19 @@
 #include <QWindow>
 
 #include "browser_test_support.h"
-#include "core/site_config.h"
+#include "proc_status.h"
+#include "stall_meter.h"
 #include "core/preloader.h"
+#include "core/site_config.h"
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
-#include "proc_status.h"
-#include "stall_meter.h"
 #include "support/event_wait.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     const QString authority = QString::fromLocal8Bit(argv[1]);
-    Form1 form(SiteConfig::loopback(authority));
+    Windows windows(SiteConfig::loopback(authority));
+    Form1& form = windows.form1();
     form.show();
     StallMeter stalls;
     QElapsedTimer clock;
@@ -59,10 +62,10 @@ int main(int argc, char** argv) {
     // A run on the 2,000-episode page, pasted in.
     stalls.reset();
     clock.restart();
-    form.Text1->setText(QStringLiteral("http://%1/ptv/vplay/3000.html").arg(authority));
+    ui(form).Text1->setText(QStringLiteral("http://%1/ptv/vplay/3000.html").arg(authority));
     form.Picture1_Click();
     const bool resolved =
-        waitUntil([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000);
+        waitUntil([&] { return ui(form).Label4->text() == Form1::kSuccessText; }, 30000);
     report("run", resolved ? clock.nsecsElapsed() / 1e6 : -1, stalls);
 
     // The addresses found start loading the player in the background.
@@ -74,18 +77,19 @@ int main(int argc, char** argv) {
     // The first play of the best quality found.
     stalls.reset();
     bool shown = false;
-    QObject::connect(form.formb().UUFlv1, &UUFlv::pictureShown, &form, [&] { shown = true; });
-    form.Option1[0]->setChecked(true);
+    QObject::connect(ui(windows.formb()).UUFlv1, &UUFlv::pictureShown, &form,
+                     [&] { shown = true; });
+    ui(form).Option1[0]->setChecked(true);
     clock.restart();
     form.orlobutton5_Click();
     const bool played = waitUntil([&] { return shown; }, 30000);
     report("play", played ? clock.nsecsElapsed() / 1e6 : -1, stalls);
-    form.formb().orlobutton1_Click(); // closed: back to the main window, playback stopped
+    windows.formb().orlobutton1_Click(); // closed: back to the main window, playback stopped
 
     // A film name typed: the browser plugin loads in the background.
     stalls.reset();
     clock.restart();
-    form.Text1->setText(QStringLiteral("片名"));
+    ui(form).Text1->setText(QStringLiteral("片名"));
     pump(100); // the load starts from the input box's change
     const bool started = waitUntil([] { return !Preloader::busy(); }, 30000);
     report("browser", started ? clock.nsecsElapsed() / 1e6 : -1, stalls);
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
     clock.restart();
     form.Picture1_Click();
     QObject::connect(
-        form.form2().WebBrowser1, &WebBrowser::DocumentComplete, &form,
+        ui(windows.form2()).WebBrowser1, &WebBrowser::DocumentComplete, &form,
         [&](const QString& url) { results |= url.contains(QStringLiteral("/s?wd=")); });
     const bool searched = waitUntil([&] { return results; }, 30000);
     report("search", searched ? clock.nsecsElapsed() / 1e6 : -1, stalls);

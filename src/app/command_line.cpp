@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include "core/site_config.h"
 #include "resolve/extraction.h"
@@ -108,6 +109,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
         c.kind = CommandLine::Kind::Version;
         return c;
     }
+    // An address the desktop opens with Tamsel, or the user gives it: the windows resolve it. A
+    // bare word is not one, so a mistyped command is still caught.
+    static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.-]*://"_s);
+    if (scheme.match(first).hasMatch() || (!pageHost.isEmpty() && first.startsWith(pageHost))) {
+        CommandLine c;
+        c.address = first;
+        return c;
+    }
     const bool series = first == u"series"_s;
     if (!series && first != u"resolve"_s)
         return usageError(u"unknown command \"%1\""_s.arg(first));
@@ -211,7 +220,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
 
 QString commandLineHelp(const QString& pageHost) {
     return uR"(Usage:
-  tamsel                         open the windows
+  tamsel [ADDRESS]               open the windows (and resolve ADDRESS in them, as 解析 does)
   tamsel resolve ADDRESS [--quality Q] [--json] [--timeout SECONDS]
   tamsel series ADDRESS --quality Q [--m3u FILE | --aria2 FILE | --thunder FILE | --list]
                          [--jobs N] [--timeout SECONDS]
@@ -229,12 +238,14 @@ series    resolves every episode of the page's episode list, N at a time (defaul
 Options:
   --quality Q        350 (标清), 1000 (高清), 1300 (超清), 720p or 1080p
   --timeout SECONDS  time limit of each fetch (default 30)
-  --jobs N           episodes resolved at once (default 4); at most 6, as no more
-                     connections to one site are opened: more are taken as 6
+  --jobs N           episodes resolved at once (default 4); at most 6, more are taken as 6
+  --no-sandbox       the windows' browser runs without Chromium's sandbox, which it cannot have
+                     as root (the same as QTWEBENGINE_DISABLE_SANDBOX=1); for trusted pages only
 
 ADDRESS is a video page address of the site (text around it is cut away as the window does);
-a film name can only be searched in the window. Only http and https stream addresses are
-printed or written; a quality whose address is anything else counts as failed.
+a film name can only be searched in the window. Given alone, ADDRESS must begin with a scheme
+(http://) or the site's host; any other word is taken for a command. Only http and https stream
+addresses are printed or written; a quality whose address is anything else counts as failed.
 Options go after the command; before it, only Qt's own window options (-platform …).
 
 Exit status: 0 success, 1 resolution failed (also when some episodes failed), 2 usage error.

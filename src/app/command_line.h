@@ -19,7 +19,8 @@ struct CommandLine {
     static constexpr int kDefaultTimeoutMs = FetchLimits{}.timeoutMs;
 
     Kind kind = Kind::Window;
-    QString address;            // the page address as given (normalised later, as the window does)
+    QString address; // the page address as given (normalised later, as the window does); with
+                     // the windows, the address they open with (empty: none)
     std::optional<int> quality; // slot 0..4 (标清 … 1080P); none: the best offered
     bool json = false;
     ExportFormat format = ExportFormat::List;

@@ -35,9 +35,8 @@ UUFlv::~UUFlv() {
     mControl.reset();
 }
 
-void UUFlv::loadIfReady() {
-    if (pluginReady(kPluginName))
-        ensureLoaded();
+void UUFlv::load() {
+    ensureLoaded();
 }
 
 void UUFlv::PlayUrl(const QString& url) {

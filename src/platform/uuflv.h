@@ -22,10 +22,10 @@ public:
     // anything.
     static void preload();
 
-    // Makes the real player now when the background load has brought it in, and otherwise
-    // leaves it to the first play. A window made after this call is made for the player's
-    // picture, and not made anew when the first play adds the picture.
-    void loadIfReady();
+    // Makes the real player now, waiting for a background load that is still under way. A window
+    // shown after this call is made for the player's picture, and not made anew (vanishing and
+    // coming back) when the first play adds the picture.
+    void load();
 
     // Opens the address and plays it, replacing what played before; returns at once.
     void PlayUrl(const QString& url);

@@ -1,5 +1,9 @@
 #include "web_browser.h"
 
+#include <optional>
+
+#include <unistd.h>
+
 #include <QResizeEvent>
 
 #include "platform/opengl_preload.h"
@@ -19,8 +23,12 @@ BrowserPlugin* plugin() {
 
 } // namespace
 
+bool WebBrowser::sandboxRefused() {
+    return geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
-    if (plugin())
+    if (!sandboxRefused() && plugin())
         mControl = plugin()->createBrowser(this, this);
     if (mControl)
         mControl->widget()->setGeometry(rect());

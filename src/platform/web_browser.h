@@ -21,6 +21,11 @@ public:
     // first call does anything.
     static void preload();
 
+    // True where the engine may not start: Chromium refuses its sandbox to root, and Tamsel
+    // goes without it only on the user's explicit word (QTWEBENGINE_DISABLE_SANDBOX=1, which
+    // tamsel --no-sandbox sets). Such a browser has no engine.
+    static bool sandboxRefused();
+
     // Starts loading address; the load goes on after the call returns.
     void Navigate(const QString& address);
     // The full address of the page shown.

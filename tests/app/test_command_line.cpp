@@ -35,6 +35,31 @@ TEST(CommandLineParse, WindowsHelpAndVersion) {
         EXPECT_EQ(parse(args).kind, kind) << args.join(u' ').toStdString();
 }
 
+// What the desktop opens with Tamsel (Exec=tamsel %u), or the user gives it alone, is an address
+// for the windows to resolve: one with a scheme, or one that starts with the page host. A bare
+// word stays a usage error, so a mistyped command is still caught.
+TEST(CommandLineParse, AnAddressAloneOpensTheWindowsOnIt) {
+    const std::pair<QString, QString> cases[] = {
+        {kPage, kPage},
+        {u"https://%1/ptv/vplay/7.html?x=1"_s.arg(kHost),
+         u"https://%1/ptv/vplay/7.html?x=1"_s.arg(kHost)},
+        {u"%1/ptv/vplay/7.html"_s.arg(kHost), u"%1/ptv/vplay/7.html"_s.arg(kHost)},
+        {u"http://example.org/a"_s, u"http://example.org/a"_s},
+    };
+    for (const auto& [arg, address] : cases) {
+        const CommandLine c = parse({arg});
+        EXPECT_EQ(c.kind, Kind::Window) << arg.toStdString();
+        EXPECT_EQ(c.address, address);
+    }
+    EXPECT_TRUE(parse({}).address.isEmpty());
+    for (const QString& word : {u"reslove"_s, u"示例电影"_s, u"ptv/vplay/7.html"_s}) {
+        const CommandLine c = parse({word});
+        EXPECT_EQ(c.kind, Kind::UsageError) << word.toStdString();
+        EXPECT_TRUE(c.message.contains(u"unknown command"_s)) << c.message.toStdString();
+    }
+    EXPECT_TRUE(commandLineHelp(kHost).contains(u"tamsel [ADDRESS]"_s));
+}
+
 TEST(CommandLineParse, ResolveAndItsOptions) {
     CommandLine c = parse({u"resolve"_s, kPage});
     EXPECT_EQ(c.kind, Kind::Resolve);

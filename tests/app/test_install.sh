@@ -55,7 +55,7 @@ rm -f "$build"/tamsel_*.deb "$build"/tamsel-dbgsym_*.ddeb
 deb="$(ls -t "$build"/tamsel_*.deb | head -1)"
 info="$(dpkg-deb --info "$deb")"
 echo "$info" | grep -E '^ (Package|Version|Depends|Recommends):'
-for dep in libqt6widgets6 libqt6network6 libqt6qml6 libqt6webenginewidgets6 libmpv2 libc6 xdg-utils fonts-noto-cjk; do
+for dep in libqt6widgets6 libqt6network6 libqt6qml6 libqt6webenginewidgets6 libmpv2 libc6 xdg-utils fonts-noto-cjk qt6-translations-l10n; do
     grep -q "$dep" <<<"$info" || { echo "the package does not depend on $dep"; failures=$((failures + 1)); }
 done
 dpkg-deb --contents "$deb" | grep './usr/bin/tamsel' >/dev/null || { echo "no tamsel in the package"; failures=$((failures + 1)); }

@@ -9,28 +9,31 @@
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/loopback_site.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
 TEST(BrowserLazy, TheEngineIsMappedOnlyByTheFirstSearch) {
     LoopbackSite site;
     ASSERT_TRUE(site.start());
-    Form1 form(SiteConfig::loopback(site.authority()));
+    Windows windows(SiteConfig::loopback(site.authority()));
+    Form1& form = windows.form1();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Text1->setText(site.pageAddress(1001));
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form.Label4->text() == Form1::kSuccessText; }, 30000));
-    EXPECT_FALSE(form.hasForm2());
+    ui(form).Text1->setText(site.pageAddress(1001));
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui(form).Label4->text() == Form1::kSuccessText; }, 30000));
+    EXPECT_FALSE(windows.hasForm2());
     EXPECT_FALSE(engineMapped());
 
-    form.Text1->setText(QStringLiteral("abc"));
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
-    ASSERT_TRUE(form.hasForm2());
+    ui(form).Text1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    ASSERT_TRUE(windows.hasForm2());
     EXPECT_TRUE(engineMapped());
-    EXPECT_TRUE(form.form2().isVisible());
+    EXPECT_TRUE(windows.form2().isVisible());
 }
 
 } // namespace

@@ -17,17 +17,19 @@
 #include "site/loopback_site.h"
 #include "support/box_recorder.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
 const char* const kCase = "TAMSEL_BROWSER_START_CASE";
-const QString kRootWarning = QStringLiteral("without the Chromium sandbox");
 const char* const kComposing = "TAMSEL_EXPECT_COMPOSING"; // how the engine's pages are composed
 
-// The child: searches, then checks what the case expects. "engine": the results load (as root
-// without the sandbox, as anyone else with it); "no-engine": a message, and the main window back.
+// The child: searches, then checks what the case expects. "engine": the results load; "no-engine"
+// and "root": a message (why the engine cannot start, or that root must turn the sandbox off),
+// and the main window back.
 TEST(BrowserStart, Child) {
     const QString which = qEnvironmentVariable(kCase);
     if (which.isEmpty())
@@ -36,35 +38,38 @@ TEST(BrowserStart, Child) {
     ASSERT_TRUE(site.start());
     QStringList boxes;
     BoxRecorder boxRecorder{boxes};
-    Form1 form(SiteConfig::loopback(site.authority()));
+    Windows windows(SiteConfig::loopback(site.authority()));
+    Form1& form = windows.form1();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Text1->setText(QStringLiteral("abc"));
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
-    ASSERT_TRUE(form.hasForm2());
-    Form2& browser = form.form2();
+    ui(form).Text1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    ASSERT_TRUE(windows.hasForm2());
+    Form2& browser = windows.form2();
 
     if (which == QStringLiteral("engine")) {
-        EXPECT_TRUE(waitUntil(
-            [&] { return browser.WebBrowser1->LocationName() == QStringLiteral("abc_搜索结果"); }));
+        EXPECT_TRUE(waitUntil([&] {
+            return ui(browser).WebBrowser1->LocationName() == QStringLiteral("abc_搜索结果");
+        }));
         EXPECT_TRUE(browser.isVisible());
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(boxes.isEmpty());
-        EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
         if (qEnvironmentVariableIsSet(kComposing)) {
             EXPECT_EQ(QQuickWindow::sceneGraphBackend() == QStringLiteral("software"),
                       qgetenv(kComposing) == "software");
         }
     } else {
         ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
-        EXPECT_EQ(boxes, QStringList{Form2::kNoEngineText + QStringLiteral("|提示！")});
+        const QString text =
+            which == QStringLiteral("root") ? Form2::kRootText : Form2::kNoEngineText;
+        EXPECT_EQ(boxes, QStringList{text + QStringLiteral("|提示！")});
         EXPECT_TRUE(form.isVisible());
         EXPECT_FALSE(browser.isVisible());
         // The main window still works.
-        form.Text1->setText(site.pageAddress(1001));
-        QTest::mouseClick(form.Picture1, Qt::LeftButton);
+        ui(form).Text1->setText(site.pageAddress(1001));
+        QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !form.isResolving(); }));
-        EXPECT_EQ(form.Label4->text(), Form1::kSuccessText);
+        EXPECT_EQ(ui(form).Label4->text(), Form1::kSuccessText);
     }
 }
 
@@ -88,15 +93,22 @@ Outcome runChild(const QString& which, QProcessEnvironment env) {
     return {child.exitCode(), child.exitStatus() != QProcess::NormalExit, err};
 }
 
-// As root the engine refuses its sandbox: the search starts without it and says so in one line.
-// Anyone else keeps the sandbox, and no word is said.
-TEST(BrowserStart, ASearchStartsTheEngineWithoutTheSandboxOnlyAsRoot) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
-    const Outcome outcome = runChild(QStringLiteral("engine"), env);
-    EXPECT_FALSE(outcome.crashed);
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.err.count(kRootWarning), geteuid() == 0 ? 1 : 0);
+// Chromium refuses its sandbox to root. As root the engine starts only once the user turned the
+// sandbox off (QTWEBENGINE_DISABLE_SANDBOX=1, or tamsel --no-sandbox): without that a search says
+// so, naming the opt-in, and gives the main window back. Anyone else starts it with its sandbox.
+TEST(BrowserStart, AsRootTheEngineStartsOnlyOnTheUsersWord) {
+    for (const bool optedIn : {false, true}) {
+        SCOPED_TRACE(optedIn ? "QTWEBENGINE_DISABLE_SANDBOX=1" : "no opt-in");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        if (optedIn)
+            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        const bool refused = geteuid() == 0 && !optedIn;
+        const Outcome outcome =
+            runChild(refused ? QStringLiteral("root") : QStringLiteral("engine"), env);
+        EXPECT_FALSE(outcome.crashed);
+        EXPECT_EQ(outcome.exitCode, 0);
+    }
 }
 
 // Where OpenGL is drawn by the CPU the engine composes in software, unless the user chose a

@@ -1,7 +1,10 @@
 // The search browser window driven through the real main window against the loopback site: real
 // clicks on the engine's pages, the watch handing video pages back, new windows, the back button,
 // closing, and the layout on resizing. Only message boxes are answered by the test.
+#include <functional>
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,9 +20,13 @@
 #include "resolve/play_api.h"
 #include "site/site_suite.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/system_frame.h"
+#include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -56,24 +63,25 @@ protected:
     }
     void openMainWindow() {
         handBacks.clear();
-        form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site->authority()));
+        form = &windows->form1();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     void TearDown() override { MessageBox::setHandler({}); }
 
-    Form2& browser() { return form->form2(); }
+    Form2& browser() { return windows->form2(); }
 
     QString page(int id) const { return site->pageAddress(id); }
     QString searchFor(const QString& text) const { return searchAddress(site->authority(), text); }
 
     // A film-name search from the main window; returns when the results are shown.
     void search(const QString& text) {
-        form->Text1->setText(text);
-        QTest::mouseClick(form->Picture1, Qt::LeftButton);
-        ASSERT_TRUE(form->hasForm2());
+        ui(*form).Text1->setText(text);
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
+        ASSERT_TRUE(windows->hasForm2());
         // The page loads after the click has returned.
-        LoadLog loads(browser().WebBrowser1);
+        LoadLog loads(ui(browser()).WebBrowser1);
         ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser()));
     }
@@ -81,9 +89,10 @@ protected:
     // Records the windows' state when window hands an address back.
     void watch(Form2& window) {
         QObject::connect(&window, &Form2::handedBack, &window, [this, &window](const QString& a) {
-            handBacks.push_back({a, form->Text1->Text(), form->Label4->text(), window.isVisible(),
-                                 window.Timer1->Enabled(), form->isVisible(),
-                                 form->Timer2->Enabled(), window.WebBrowser1->LocationURL()});
+            handBacks.push_back({a, ui(*form).Text1->Text(), ui(*form).Label4->text(),
+                                 window.isVisible(), ui(window).Timer1->Enabled(),
+                                 form->isVisible(), ui(*form).Timer2->Enabled(),
+                                 ui(window).WebBrowser1->LocationURL()});
         });
     }
 
@@ -102,13 +111,14 @@ protected:
     bool resolved() {
         return waitUntil(
             [&] {
-                return form->Label4->text() == Form1::kSuccessText &&
-                       !form->Text3->Text().isEmpty();
+                return ui(*form).Label4->text() == Form1::kSuccessText &&
+                       !ui(*form).Text3->Text().isEmpty();
             },
             30000);
     }
 
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
     std::vector<HandBack> handBacks;
 };
 
@@ -117,13 +127,13 @@ TEST_F(Form2Test, FilmNameSearchShowsTheResultsUnderTheSearchCaption) {
     EXPECT_TRUE(browser().isVisible());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(browser().windowTitle(), QStringLiteral("大 片的搜索结果"));
-    EXPECT_EQ(browser().WebBrowser1->LocationURL(), searchFor(QStringLiteral("大 片")));
-    EXPECT_EQ(browser().WebBrowser1->LocationName(), QStringLiteral("大 片_搜索结果"));
-    EXPECT_TRUE(browser().WebBrowser1->Silent());
-    EXPECT_TRUE(browser().Timer1->Enabled());
-    EXPECT_EQ(browser().Timer1->Interval(), 1);
+    EXPECT_EQ(ui(browser()).WebBrowser1->LocationURL(), searchFor(QStringLiteral("大 片")));
+    EXPECT_EQ(ui(browser()).WebBrowser1->LocationName(), QStringLiteral("大 片_搜索结果"));
+    EXPECT_TRUE(ui(browser()).WebBrowser1->Silent());
+    EXPECT_TRUE(ui(browser()).Timer1->Enabled());
+    EXPECT_EQ(ui(browser()).Timer1->Interval(), 1);
     // Nothing was playing, so no player window was made for the search.
-    EXPECT_FALSE(form->hasFormb());
+    EXPECT_FALSE(windows->hasFormb());
     // TAMSEL_SCREENSHOT_DIR=docs keeps a picture of the window for the README.
     const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
@@ -148,16 +158,16 @@ TEST_F(Form2Test, ClickingAVideoPageHandsItsWholeAddressBack) {
         openMainWindow();
         search(QStringLiteral("abc"));
         watch(browser());
-        LoadLog loads(browser().WebBrowser1);
-        ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(c.link)));
+        LoadLog loads(ui(browser()).WebBrowser1);
+        ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(c.link)));
         if (c.address.isEmpty()) {
             ASSERT_TRUE(loads.waitFor(c.other));
             pump(100);
             EXPECT_TRUE(handBacks.empty());
             EXPECT_TRUE(browser().isVisible());
-            EXPECT_TRUE(browser().Timer1->Enabled());
+            EXPECT_TRUE(ui(browser()).Timer1->Enabled());
             EXPECT_FALSE(form->isVisible());
-            EXPECT_EQ(form->Text1->Text(), QStringLiteral("abc"));
+            EXPECT_EQ(ui(*form).Text1->Text(), QStringLiteral("abc"));
             continue;
         }
         ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
@@ -165,14 +175,14 @@ TEST_F(Form2Test, ClickingAVideoPageHandsItsWholeAddressBack) {
         expectHandedBack(handBacks[0], c.address);
         // The page is left, not merely hidden.
         EXPECT_TRUE(loads.waitFor(QStringLiteral("about:")));
-        EXPECT_NE(browser().WebBrowser1->LocationName(),
+        EXPECT_NE(ui(browser()).WebBrowser1->LocationName(),
                   QStringLiteral("示例电影第1集_乐视网视频"));
         if (c.link == Result1001) {
             EXPECT_TRUE(resolved());
-            EXPECT_EQ(form->Text1->Text(), page(1001));
+            EXPECT_EQ(ui(*form).Text1->Text(), page(1001));
         }
         EXPECT_FALSE(browser().isVisible());
-        EXPECT_FALSE(browser().Timer1->Enabled());
+        EXPECT_FALSE(ui(browser()).Timer1->Enabled());
     }
 }
 
@@ -181,10 +191,10 @@ TEST_F(Form2Test, ClickingAVideoPageHandsItsWholeAddressBack) {
 // anything is still handed back.
 TEST_F(Form2Test, TheWatchLooksOnlyWhenTheAddressChanges) {
     search(QStringLiteral("abc"));
-    EXPECT_TRUE(browser().Timer1->Enabled());
-    EXPECT_EQ(browser().Timer1->Interval(), 1);
+    EXPECT_TRUE(ui(browser()).Timer1->Enabled());
+    EXPECT_EQ(ui(browser()).Timer1->Interval(), 1);
     pump(300); // the page settles
-    QSignalSpy looks(browser().Timer1, &Timer::Tick);
+    QSignalSpy looks(ui(browser()).Timer1, &Timer::Tick);
     pump(500);
     EXPECT_EQ(looks.count(), 0);
 
@@ -193,7 +203,7 @@ TEST_F(Form2Test, TheWatchLooksOnlyWhenTheAddressChanges) {
     QStringList requestsAtHandBack;
     QObject::connect(&browser(), &Form2::handedBack, &browser(),
                      [&] { requestsAtHandBack = site->requests(); });
-    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(ScriptRewritesAddress)));
+    ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(ScriptRewritesAddress)));
     ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
     EXPECT_GE(looks.count(), 1);
     expectHandedBack(handBacks[0], page(1001));
@@ -203,86 +213,122 @@ TEST_F(Form2Test, TheWatchLooksOnlyWhenTheAddressChanges) {
 
 TEST_F(Form2Test, AResultOpeningANewWindowIsCapturedThere) {
     search(QStringLiteral("abc"));
-    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+    ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(Result2001NewWindow)));
     ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
     Form2* popup = browser().popups()[0];
     EXPECT_FALSE(browser().isVisible());
-    EXPECT_FALSE(browser().Timer1->Enabled());
+    EXPECT_FALSE(ui(browser()).Timer1->Enabled());
     EXPECT_EQ(browser().windowTitle(), QStringLiteral("abc的搜索结果"));
-    EXPECT_TRUE(popup->WebBrowser1->Silent());
+    EXPECT_TRUE(ui(*popup).WebBrowser1->Silent());
 
-    ASSERT_TRUE(waitUntil([&] { return form->Text1->Text() == page(2001); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return ui(*form).Text1->Text() == page(2001); }, 20000));
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_FALSE(popup->Timer1->Enabled());
+    EXPECT_FALSE(ui(*popup).Timer1->Enabled());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(resolved());
     // The results window stays hidden and blind, still on its results.
     EXPECT_FALSE(browser().isVisible());
-    EXPECT_FALSE(browser().Timer1->Enabled());
-    EXPECT_EQ(browser().WebBrowser1->LocationURL(), searchFor(QStringLiteral("abc")));
+    EXPECT_FALSE(ui(browser()).Timer1->Enabled());
+    EXPECT_EQ(ui(browser()).WebBrowser1->LocationURL(), searchFor(QStringLiteral("abc")));
 
     // A second search shows the same window, its watch still off.
     search(QStringLiteral("def"));
     EXPECT_TRUE(browser().isVisible());
-    EXPECT_FALSE(browser().Timer1->Enabled());
+    EXPECT_FALSE(ui(browser()).Timer1->Enabled());
     EXPECT_EQ(browser().windowTitle(), QStringLiteral("def的搜索结果"));
 }
 
 TEST_F(Form2Test, BackButtonSearchesTheMainWindowsCurrentText) {
     search(QStringLiteral("abc"));
-    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result1001)));
+    ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(Result1001)));
     ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }, 20000));
     ASSERT_TRUE(resolved());
 
     for (const QString& text : {page(1001), QString(), QStringLiteral("新 片")}) {
-        form->Text1->setText(text);
+        ui(*form).Text1->setText(text);
         site->clearRequests();
-        LoadLog loads(browser().WebBrowser1);
-        QTest::mouseClick(browser().orlobutton2, Qt::LeftButton);
+        LoadLog loads(ui(browser()).WebBrowser1);
+        QTest::mouseClick(ui(browser()).orlobutton2, Qt::LeftButton);
         const QString address = searchFor(text);
-        EXPECT_EQ(browser().WebBrowser1->LocationURL(), address);
+        EXPECT_EQ(ui(browser()).WebBrowser1->LocationURL(), address);
         ASSERT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
         EXPECT_EQ(site->requests().value(0), address.mid(address.indexOf(u"/s?")));
         // Nothing else changes: the window stays hidden and blind.
         EXPECT_FALSE(browser().isVisible());
-        EXPECT_FALSE(browser().Timer1->Enabled());
-        EXPECT_EQ(form->Text1->Text(), text);
+        EXPECT_FALSE(ui(browser()).Timer1->Enabled());
+        EXPECT_EQ(ui(*form).Text1->Text(), text);
     }
 }
 
 TEST_F(Form2Test, ClosingBringsTheMainWindowBackAndTheNextUseLoadsItAnew) {
     search(QStringLiteral("abc"));
-    LoadLog loads(browser().WebBrowser1);
+    LoadLog loads(ui(browser()).WebBrowser1);
     browser().close();
     EXPECT_FALSE(browser().isVisible());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(browser().Timer1->Enabled());
+    EXPECT_FALSE(ui(browser()).Timer1->Enabled());
     EXPECT_TRUE(loads.waitFor(QStringLiteral("about:")));
 
     search(QStringLiteral("def"));
     EXPECT_TRUE(browser().isVisible());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(browser().Timer1->Enabled());
-    EXPECT_TRUE(browser().WebBrowser1->Silent());
+    EXPECT_TRUE(ui(browser()).Timer1->Enabled());
+    EXPECT_TRUE(ui(browser()).WebBrowser1->Silent());
     EXPECT_EQ(browser().windowTitle(), QStringLiteral("def的搜索结果"));
     watch(browser());
-    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result1001)));
+    ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(Result1001)));
     ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
     expectHandedBack(handBacks[0], page(1001));
 }
 
 TEST_F(Form2Test, AVideoPageChosenOnTheMovieChannelComesBack) {
-    emit form->orlobutton9->Click(); // answered Yes: the channel in this window
-    ASSERT_TRUE(form->hasForm2());
+    emit ui(*form).orlobutton9->Click(); // answered Yes: the channel in this window
+    ASSERT_TRUE(windows->hasForm2());
     EXPECT_TRUE(browser().isVisible());
     watch(browser());
-    LoadLog loads(browser().WebBrowser1);
+    LoadLog loads(ui(browser()).WebBrowser1);
     ASSERT_TRUE(loads.waitFor(site->authority() + QStringLiteral("/")));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser()));
-    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(0))); // c1001
+    ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(0))); // c1001
     ASSERT_TRUE(waitUntil([&] { return !handBacks.empty(); }, 20000));
     expectHandedBack(handBacks[0], page(1001));
     EXPECT_TRUE(resolved());
+}
+
+// The movie channel opens the window at its own size (1424 × 798), centred on the main window,
+// whatever left the hidden window at the search's size before.
+TEST_F(Form2Test, TheMovieChannelOpensAtTheWindowsOwnSizeCentredOnTheMainWindow) {
+    const struct {
+        const char* before;
+        std::function<void()> run;
+    } cases[] = {
+        {"a pause while typing a film name, then clearing it",
+         [this] {
+             QTest::keyClicks(ui(*form).Text1->lineEdit(), QStringLiteral("film"));
+             waitUntil([&] { return windows->hasForm2(); }, 3000);
+             pump(300);
+             ui(*form).Text1->setText(QString());
+         }},
+        {"a search, and closing its window",
+         [this] {
+             search(QStringLiteral("abc"));
+             browser().close();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        openMainWindow();
+        c.run();
+        emit ui(*form).orlobutton9->Click(); // answered Yes: the channel in this window
+        ASSERT_TRUE(windows->hasForm2());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser()));
+        EXPECT_EQ(browser().size(), QSize(1424, 798));
+        if (SystemFrame::canPlaceWindows()) {
+            EXPECT_EQ(browser().frameGeometry().topLeft(),
+                      WindowPlacer::centred(browser().frameGeometry().size(), form->frameGeometry())
+                          .topLeft());
+        }
+    }
 }
 
 TEST_F(Form2Test, ResizingLaysOutBannerLabelAndBrowser) {
@@ -310,30 +356,31 @@ TEST_F(Form2Test, ResizingLaysOutBannerLabelAndBrowser) {
         frame = w.frameGeometry().size() - w.size();
         if (c.narrowerThan100Twips && frame.width() > 0)
             continue; // a frame alone is wider than that
-        ASSERT_TRUE(waitUntil([&] { return w.Label1->width() == c.label + frame.width(); }, 5000));
-        EXPECT_EQ(w.Picture1->width(), c.banner + frame.width());
-        EXPECT_EQ(w.WebBrowser1->size(), c.page + frame);
+        ASSERT_TRUE(
+            waitUntil([&] { return ui(w).Label1->width() == c.label + frame.width(); }, 5000));
+        EXPECT_EQ(ui(w).Picture1->width(), c.banner + frame.width());
+        EXPECT_EQ(ui(w).WebBrowser1->size(), c.page + frame);
         // The page has its title by now, and the caption takes it.
         EXPECT_EQ(w.windowTitle(), QStringLiteral("abc_搜索结果"));
     }
-    const int labelWidth = w.Label1->width();
-    const QSize pageSize = w.WebBrowser1->size();
+    const int labelWidth = ui(w).Label1->width();
+    const QSize pageSize = ui(w).WebBrowser1->size();
 
     // Minimised, the controls keep their places.
     w.setWindowState(Qt::WindowMinimized);
     w.resize(800, 500);
     ASSERT_TRUE(waitUntil([&] { return w.size() == QSize(800, 500); }, 5000));
     pump(50);
-    EXPECT_EQ(w.Label1->width(), labelWidth);
-    EXPECT_EQ(w.WebBrowser1->size(), pageSize);
+    EXPECT_EQ(ui(w).Label1->width(), labelWidth);
+    EXPECT_EQ(ui(w).WebBrowser1->size(), pageSize);
 }
 
 TEST_F(Form2Test, WindowsForNewWindowRequestsGoWhenClosedAndWithTheMainWindow) {
     search(QStringLiteral("abc"));
-    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+    ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(Result2001NewWindow)));
     ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
     QPointer<Form2> popup = browser().popups()[0];
-    ASSERT_TRUE(waitUntil([&] { return form->Text1->Text() == page(2001); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return ui(*form).Text1->Text() == page(2001); }, 20000));
     ASSERT_TRUE(resolved()); // the parse control is the user's again
     popup->show();
     popup->close();
@@ -341,21 +388,22 @@ TEST_F(Form2Test, WindowsForNewWindowRequestsGoWhenClosedAndWithTheMainWindow) {
     EXPECT_TRUE(browser().popups().empty());
 
     search(QStringLiteral("abc"));
-    ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+    ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(Result2001NewWindow)));
     ASSERT_TRUE(waitUntil([&] { return browser().popups().size() == 1; }, 20000));
     popup = browser().popups()[0];
-    form.reset();
+    windows.reset();
+    form = nullptr;
     EXPECT_TRUE(popup.isNull());
 }
 
 TEST_F(Form2Test, APagesScriptAloneOpensNoWindowAndClicksOpenOnlyUpToTheBound) {
     search(QStringLiteral("abc"));
     const QString root = QStringLiteral("http://") + site->authority();
-    LoadLog loads(browser().WebBrowser1);
+    LoadLog loads(ui(browser()).WebBrowser1);
 
     // Forty window.open calls as the page loads, without a click: none opens.
     site->clearRequests();
-    browser().WebBrowser1->Navigate(root + QStringLiteral("/popups.html"));
+    ui(browser()).WebBrowser1->Navigate(root + QStringLiteral("/popups.html"));
     ASSERT_TRUE(loads.waitFor(QStringLiteral("/popups.html")));
     pump(1000);
     EXPECT_TRUE(browser().popups().empty());
@@ -365,14 +413,14 @@ TEST_F(Form2Test, APagesScriptAloneOpensNoWindowAndClicksOpenOnlyUpToTheBound) {
     // The same forty from a click: the user's action opens one window, with the same link on
     // it. Clicking on down the chain, the count stops at the bound: the last click opens
     // nothing and leaves its window as it is.
-    browser().WebBrowser1->Navigate(root + QStringLiteral("/popups-click.html"));
+    ui(browser()).WebBrowser1->Navigate(root + QStringLiteral("/popups-click.html"));
     Form2* current = &browser();
     for (std::size_t open = 1; open <= Form2::kMaxWindows; ++open) {
         SCOPED_TRACE(open);
         ASSERT_TRUE(waitUntil(
-            [&] { return current->WebBrowser1->LocationName() == QStringLiteral("弹窗"); }));
+            [&] { return ui(*current).WebBrowser1->LocationName() == QStringLiteral("弹窗"); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(current));
-        ASSERT_TRUE(clickPage(current->WebBrowser1, linkPoint(0)));
+        ASSERT_TRUE(clickPage(ui(*current).WebBrowser1, linkPoint(0)));
         if (open < Form2::kMaxWindows) {
             ASSERT_TRUE(waitUntil([&] { return !current->popups().empty(); }, 20000));
             EXPECT_EQ(current->popups().size(), 1u);
@@ -383,7 +431,7 @@ TEST_F(Form2Test, APagesScriptAloneOpensNoWindowAndClicksOpenOnlyUpToTheBound) {
     EXPECT_EQ(windowCount(browser()), Form2::kMaxWindows);
     EXPECT_TRUE(current->popups().empty());
     EXPECT_TRUE(current->isVisible());
-    EXPECT_TRUE(current->Timer1->Enabled());
+    EXPECT_TRUE(ui(*current).Timer1->Enabled());
 }
 
 TEST_F(Form2Test, ResultsOpenedInNewWindowsOverAndOverStayBoundedAndAreCaptured) {
@@ -391,9 +439,9 @@ TEST_F(Form2Test, ResultsOpenedInNewWindowsOverAndOverStayBoundedAndAreCaptured)
     for (std::size_t i = 0; i < Form2::kMaxWindows + 2; ++i) {
         SCOPED_TRACE(i);
         search(QStringLiteral("abc"));
-        ASSERT_TRUE(clickPage(browser().WebBrowser1, linkPoint(Result2001NewWindow)));
+        ASSERT_TRUE(clickPage(ui(browser()).WebBrowser1, linkPoint(Result2001NewWindow)));
         ASSERT_TRUE(waitUntil(
-            [&] { return form->isVisible() && form->Text1->Text() == page(2001); }, 20000));
+            [&] { return form->isVisible() && ui(*form).Text1->Text() == page(2001); }, 20000));
         EXPECT_LE(windowCount(browser()), Form2::kMaxWindows);
         ASSERT_TRUE(resolved());
     }

@@ -9,14 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_support.h"
-#include "platform/picture_box.h"
 #include "core/preloader.h"
+#include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "platform/web_browser.h"
 #include "site/loopback_site.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -33,7 +35,8 @@ bool settled() {
 TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     LoopbackSite site;
     ASSERT_TRUE(site.start());
-    Form1 form(SiteConfig::loopback(site.authority()));
+    Windows windows(SiteConfig::loopback(site.authority()));
+    Form1& form = windows.form1();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_FALSE(playerMapped());
@@ -45,22 +48,22 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
         const QString typed = address.left(n);
         if (typed.contains(site.authority()))
             break;
-        form.Text1->setText(typed);
+        ui(form).Text1->setText(typed);
     }
     for (const QString& text :
          {QStringLiteral("HTTP://"), site.authority().left(4), QString(), Form1::kHint})
-        form.Text1->setText(text);
+        ui(form).Text1->setText(text);
     ASSERT_TRUE(settled());
     EXPECT_FALSE(playerMapped());
     EXPECT_FALSE(engineMapped());
 
-    form.Text1->setText(address);
+    ui(form).Text1->setText(address);
     ASSERT_TRUE(settled());
     EXPECT_FALSE(playerMapped());
 
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !form.isResolving(); }, 30000));
-    ASSERT_EQ(form.Label4->text(), Form1::kSuccessText);
+    ASSERT_EQ(ui(form).Label4->text(), Form1::kSuccessText);
     ASSERT_TRUE(settled());
     EXPECT_TRUE(playerMapped());
     EXPECT_FALSE(engineMapped());
@@ -68,25 +71,25 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     // Loaded while the user types a film name; the engine starts with the search window, which
     // the search makes: no window shows, and no request leaves before it.
     site.clearRequests();
-    form.Text1->setText(QStringLiteral("大片"));
+    ui(form).Text1->setText(QStringLiteral("大片"));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(engineMapped());
     EXPECT_FALSE(engineRunning());
-    EXPECT_FALSE(form.hasForm2());
+    EXPECT_FALSE(windows.hasForm2());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(site.requests(), QStringList());
 
     // The search then makes the window, at the search size, centred on the main window as a
     // window of its first size would be.
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
-    ASSERT_TRUE(form.hasForm2());
-    LoadLog loads(form.form2().WebBrowser1);
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    ASSERT_TRUE(windows.hasForm2());
+    LoadLog loads(ui(windows.form2()).WebBrowser1);
     EXPECT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
-    EXPECT_TRUE(form.form2().isVisible());
+    EXPECT_TRUE(windows.form2().isVisible());
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.form2().windowTitle(), form.Text1->Text() + Form2::kCaptionSuffix);
-    EXPECT_EQ(form.form2().size(), QSize(1578, 832));
-    EXPECT_EQ(form.form2().pos(),
+    EXPECT_EQ(windows.form2().windowTitle(), ui(form).Text1->Text() + Form2::kCaptionSuffix);
+    EXPECT_EQ(windows.form2().size(), QSize(1578, 832));
+    EXPECT_EQ(windows.form2().pos(),
               WindowPlacer::centred({1424, 798}, form.frameGeometry()).topLeft());
 }
 

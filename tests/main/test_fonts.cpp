@@ -16,11 +16,13 @@
 #include "platform/label.h"
 #include "platform/text_box.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/window_layout.h"
 #include "ui/main/form1.h"
-#include "ui/main/window_layout.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ QString expectedSongFace() {
 
 class Fonts : public ::testing::Test {
 protected:
-    Form1 form{SiteConfig::loopback(QStringLiteral("127.0.0.1:9"))};
+    Windows windows{SiteConfig::loopback(QStringLiteral("127.0.0.1:9"))};
+    Form1& form = windows.form1();
 };
 
 TEST_F(Fonts, TheLayoutsSongFaceIsAClearSongFaceForChineseAndLatin) {
@@ -86,9 +89,9 @@ TEST_F(Fonts, TheLayoutsSongFaceIsAClearSongFaceForChineseAndLatin) {
     EXPECT_EQ(song, QStringLiteral("Noto Serif CJK SC"));
 
     // Every control of the three windows whose layout names 宋体, texts made in code included.
-    std::vector<QWidget*> windows{&form, &form.formb(), &form.form2()};
+    const std::vector<QWidget*> all{&form, &windows.formb(), &windows.form2()};
     int checked = 0;
-    for (QWidget* window : windows) {
+    for (QWidget* window : all) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (w->font().family() != QStringLiteral("宋体"))
                 continue;
@@ -100,18 +103,18 @@ TEST_F(Fonts, TheLayoutsSongFaceIsAClearSongFaceForChineseAndLatin) {
     EXPECT_GT(checked, 20);
 
     // The input box draws an address and the guidance in that one face.
-    const QFont box = form.Text1->lineEdit()->font();
+    const QFont box = ui(form).Text1->lineEdit()->font();
     EXPECT_EQ(facesOf(QStringLiteral("http://www.letv.com/ptv/vplay/1.html"), box),
               QStringList{song});
     EXPECT_EQ(facesOf(Form1::kHint, box), QStringList{song});
-    EXPECT_EQ(facesOf(QStringLiteral("视频名称：示例电影第1集"), form.Label1->font()),
+    EXPECT_EQ(facesOf(QStringLiteral("视频名称：示例电影第1集"), ui(form).Label1->font()),
               QStringList{song});
 }
 
 TEST_F(Fonts, AnAddressReadsClearly) {
     // Characters an address mixes up when a face draws them alike. Measured here at this size:
     // "l" and "1" are 0.19 apart in AR PL UMing, 0.41 in Noto Serif CJK; "0" and "O" 0.44 and 0.92.
-    QFont box = form.Text1->lineEdit()->font();
+    QFont box = ui(form).Text1->lineEdit()->font();
     box.setPixelSize(40);
     for (const auto& [a, b] : {std::pair{u'l', u'1'}, {u'0', u'O'}}) {
         SCOPED_TRACE((QString(QChar(a)) + QChar(b)).toStdString());

@@ -13,7 +13,9 @@
 #include "support/background_match.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -25,14 +27,16 @@ class HiDpi : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.start());
-        form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site.authority()));
+        form = &windows->form1();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         ASSERT_EQ(form->devicePixelRatioF(), 2.0);
     }
 
     LoopbackSite site;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
 };
 
 TEST_F(HiDpi, PicturesComeAtTwiceTheirPixels) {
@@ -43,21 +47,22 @@ TEST_F(HiDpi, PicturesComeAtTwiceTheirPixels) {
     EXPECT_EQ(background.size(), QSize(1600, 1000));
     EXPECT_EQ(background.toImage().convertToFormat(QImage::Format_RGB32),
               rgb(QStringLiteral(":/form1_background@2x.jpg")));
-    for (const PictureBox* p : {form->Picture1, form->Image1, form->Image2, form->Image3}) {
+    for (const PictureBox* p :
+         {ui(*form).Picture1, ui(*form).Image1, ui(*form).Image2, ui(*form).Image3}) {
         SCOPED_TRACE(p->objectName().toStdString());
         EXPECT_EQ(p->pixmap().devicePixelRatio(), 2.0);
         EXPECT_EQ(p->pixmap().size(), QSize(194, 92));
         EXPECT_EQ(p->size(), QSize(97, 46));
     }
-    EXPECT_EQ(form->Picture1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(ui(*form).Picture1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               rgb(QStringLiteral(":/parse_normal@2x.jpg")));
 }
 
 TEST_F(HiDpi, TheWindowShowsTheSharpArtwork) {
-    form->Text1->setText(site.pageAddress(2002));
-    QTest::mouseClick(form->Picture1, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form->Label4->text() == Form1::kSuccessText; }, 30000));
-    form->Option1[1]->setChecked(true);
+    ui(*form).Text1->setText(site.pageAddress(2002));
+    QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui(*form).Label4->text() == Form1::kSuccessText; }, 30000));
+    ui(*form).Option1[1]->setChecked(true);
     pump(100);
     const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(1600, 1000));

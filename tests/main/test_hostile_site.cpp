@@ -27,11 +27,13 @@
 #include "support/event_wait.h"
 #include "support/handoff_recorder.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/address_menu.h"
 #include "ui/main/form1.h"
 #include "ui/main/series_export_dialog.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -45,19 +47,21 @@ class HostileSite : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.start());
-        form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site.authority()));
+        form = &windows->form1();
         form->show();
     }
     // A click on the parse control; it returns when the run has ended.
     void run(const QString& address) {
-        form->Text1->setText(address);
-        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ui(*form).Text1->setText(address);
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }));
     }
     QString page(int id) const { return site.pageAddress(id); }
 
     LoopbackSite site;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
 };
 
 TEST_F(HostileSite, AGigabyteBodyIsCutAtTheCapWithoutGrowingMemory) {
@@ -65,17 +69,17 @@ TEST_F(HostileSite, AGigabyteBodyIsCutAtTheCapWithoutGrowingMemory) {
     // The page address ends in the video page, so the run still finds its video id.
     run(QStringLiteral("http://%1/big?bytes=1000000000&p=/ptv/vplay/1001.html")
             .arg(site.authority()));
-    EXPECT_EQ(form->Text2->Text().size() < 100000, true); // the page never reached the box
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Text2->Text().size() < 100000, true); // the page never reached the box
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
     EXPECT_LT(peakRssMiB() - before, 200);
 }
 
 TEST_F(HostileSite, TwentyThousandEpisodes) {
     run(page(3001));
-    EXPECT_EQ(form->List1->ListCount(), 20000);
-    EXPECT_EQ(form->formb().List1->ListCount(), 20000);
-    EXPECT_EQ(form->List1->ListIndex(), 0);
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).List1->ListCount(), 20000);
+    EXPECT_EQ(ui(windows->formb()).List1->ListCount(), 20000);
+    EXPECT_EQ(ui(*form).List1->ListIndex(), 0);
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
 }
 
 // Only a web address is handed on, and as one argument, never through a shell; anything else a
@@ -94,15 +98,15 @@ TEST_F(HostileSite, OnlyWebAddressesReachTheDesktopAndThenAsOneArgument) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         run(page(c.id));
-        ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
-        const QString slot = form->Text3->Text();
+        ASSERT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+        const QString slot = ui(*form).Text3->Text();
         ASSERT_FALSE(slot.isEmpty());
         EXPECT_FALSE(slot.contains(QLatin1Char('\\')));
-        form->Option1[0]->setChecked(true);
-        for (orlobutton* button : {form->orlobutton3, form->orlobutton4}) {
-            form->Label4->setText(Form1::kSuccessText);
+        ui(*form).Option1[0]->setChecked(true);
+        for (orlobutton* button : {ui(*form).orlobutton3, ui(*form).orlobutton4}) {
+            ui(*form).Label4->setText(Form1::kSuccessText);
             emit button->Click();
-            EXPECT_EQ(form->Label4->text(), c.handedOver ? Form1::kSuccessText : empty);
+            EXPECT_EQ(ui(*form).Label4->text(), c.handedOver ? Form1::kSuccessText : empty);
         }
         if (c.handedOver) {
             calls += 2;
@@ -133,16 +137,16 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
         {6004, QStringLiteral("<table><tr><td>").repeated(3000) + QStringLiteral("深")},
         {6005, QStringLiteral("很长的标题").repeated(70000)},
     };
-    Formb& player = form->formb();
+    Formb& player = windows->formb();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         run(page(c.id));
-        ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
+        ASSERT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
         // Without the 标清 mark the play button only copies the title into the player.
-        form->Text6->setText(QString());
-        form->Option1[0]->setChecked(true);
-        emit form->orlobutton5->Click();
-        for (QLabel* label : {static_cast<QLabel*>(form->Label1), player.Label1}) {
+        ui(*form).Text6->setText(QString());
+        ui(*form).Option1[0]->setChecked(true);
+        emit ui(*form).orlobutton5->Click();
+        for (QLabel* label : {static_cast<QLabel*>(ui(*form).Label1), ui(player).Label1}) {
             // Taken up to the bound of a title.
             ASSERT_TRUE(label->text() == prefix + c.markup.left(kMaxTitleLength));
             // One line of text in the label's own colour: nothing red, nothing taller.
@@ -162,8 +166,8 @@ TEST_F(HostileSite, TitlesThatAreMarkupShowAsTheyStand) {
 
         // 导出整部剧集… from the title's context menu.
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    form->Label1->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(form->Label1, &menuEvent);
+                                    ui(*form).Label1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(ui(*form).Label1, &menuEvent);
         const QList<QMenu*> menus = form->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
         ASSERT_FALSE(menus.isEmpty());
         QMenu* menu = menus.last();
@@ -192,22 +196,22 @@ TEST_F(HostileSite, AddressesTooLongToHandOverAreReportedInTheStatusLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         run(page(c.id));
-        ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
-        const QString address = form->Text3->Text();
+        ASSERT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+        const QString address = ui(*form).Text3->Text();
         ASSERT_GT(address.size(), c.id == 6011 ? 32766 : 131072);
-        form->Option1[0]->setChecked(true);
+        ui(*form).Option1[0]->setChecked(true);
 
-        emit form->orlobutton4->Click();
-        EXPECT_EQ(form->Label4->text(), tooLong);
+        emit ui(*form).orlobutton4->Click();
+        EXPECT_EQ(ui(*form).Label4->text(), tooLong);
 
-        form->Label4->setText(Form1::kSuccessText);
-        emit form->orlobutton3->Click();
+        ui(*form).Label4->setText(Form1::kSuccessText);
+        emit ui(*form).orlobutton3->Click();
         if (c.openHandsOver) {
-            EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+            EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
             ASSERT_TRUE(recorder.waitForCalls(++calls));
             EXPECT_EQ(recorder.calls().last(), QStringList{address});
         } else {
-            EXPECT_EQ(form->Label4->text(), tooLong);
+            EXPECT_EQ(ui(*form).Label4->text(), tooLong);
         }
     }
     QTest::qWait(200);

@@ -13,7 +13,9 @@
 #include "site/loopback_site.h"
 #include "support/box_recorder.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/main/form1.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -21,13 +23,14 @@ class InputBox : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.start());
-        form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site.authority()));
+        form = &windows->form1();
         form->show();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
     QString page(int id) const { return site.pageAddress(id); }
-    QLineEdit* line() const { return form->Text1->lineEdit(); }
+    QLineEdit* line() const { return ui(*form).Text1->lineEdit(); }
     void clickText1() { QTest::mouseClick(line(), Qt::LeftButton); }
     static void setClipboard(const QString& text) {
         QGuiApplication::clipboard()->setText(text);
@@ -35,16 +38,17 @@ protected:
     }
 
     LoopbackSite site;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
     QStringList boxes;
     BoxRecorder boxRecorder{boxes};
 };
 
 TEST_F(InputBox, TheParseControlHoldsTheFocusWhenTheWindowOpens) {
-    EXPECT_EQ(QApplication::focusWidget(), form->Picture1);
+    EXPECT_EQ(QApplication::focusWidget(), ui(*form).Picture1);
     // Typing straight away does not land behind the guidance text ...
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
-    EXPECT_EQ(form->Text1->Text(), Form1::kHint);
+    EXPECT_EQ(ui(*form).Text1->Text(), Form1::kHint);
     // ... and Enter still starts a run, which asks for an address.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(boxes.size(), 1);
@@ -62,13 +66,13 @@ TEST_F(InputBox, AHugeClipboardIsNotPasted) {
                  {1024 * 1024, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        form->Text1->setText(QStringLiteral("typed"));
+        ui(*form).Text1->setText(QStringLiteral("typed"));
         const QString clip = head + QString(c.length - head.size(), QLatin1Char('x'));
         setClipboard(clip);
         clickText1();
         const QString expected = c.pasted ? clip : QStringLiteral("typed");
-        EXPECT_EQ(form->Text1->Text().size(), expected.size());
-        EXPECT_TRUE(form->Text1->Text() == expected);
+        EXPECT_EQ(ui(*form).Text1->Text().size(), expected.size());
+        EXPECT_TRUE(ui(*form).Text1->Text() == expected);
     }
 }
 
@@ -76,25 +80,25 @@ TEST_F(InputBox, APasteOverTypedTextIsOneStepThatCtrlZTakesBack) {
     setClipboard(QStringLiteral("nothing useful"));
     clickText1(); // the guidance goes
     QTest::keyClicks(line(), QStringLiteral("transformers"));
-    EXPECT_EQ(form->Text1->Text(), QStringLiteral("transformers"));
+    EXPECT_EQ(ui(*form).Text1->Text(), QStringLiteral("transformers"));
 
     // Clicking to move the caret, with an address of the site on the clipboard, pastes it ...
     setClipboard(page(1001));
     clickText1();
-    EXPECT_EQ(form->Text1->Text(), page(1001));
+    EXPECT_EQ(ui(*form).Text1->Text(), page(1001));
     // ... and one Ctrl+Z brings the typed name back, a second the empty box.
     QTest::keyClick(line(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form->Text1->Text(), QStringLiteral("transformers"));
+    EXPECT_EQ(ui(*form).Text1->Text(), QStringLiteral("transformers"));
     QTest::keyClick(line(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form->Text1->Text(), QString());
+    EXPECT_EQ(ui(*form).Text1->Text(), QString());
 
     // A paste into the emptied guidance undoes to the empty box, never to the guidance.
-    QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(400, 150));
-    ASSERT_EQ(form->Text1->Text(), Form1::kHint);
+    QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(400, 150));
+    ASSERT_EQ(ui(*form).Text1->Text(), Form1::kHint);
     clickText1();
-    EXPECT_EQ(form->Text1->Text(), page(1001));
+    EXPECT_EQ(ui(*form).Text1->Text(), page(1001));
     QTest::keyClick(line(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form->Text1->Text(), QString());
+    EXPECT_EQ(ui(*form).Text1->Text(), QString());
 }
 
 } // namespace

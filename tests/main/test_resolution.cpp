@@ -2,10 +2,12 @@
 // real script engine, real clicks and keys. Only the message box is answered by the test.
 #include <functional>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -23,10 +25,12 @@
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -37,11 +41,29 @@ struct Box {
     QString prompt, title;
 };
 
+// Records each window that gets a Show event while it lives.
+class ShowWatch final : public QObject {
+public:
+    explicit ShowWatch(QSet<QObject*>& shown) : mShown(shown) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            mShown.insert(watched);
+        return false;
+    }
+
+private:
+    QSet<QObject*>& mShown;
+};
+
 class Resolution : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.start());
-        form = std::make_unique<Form1>(SiteConfig::loopback(site.authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site.authority()));
+        form = &windows->form1();
         form->show();
         MessageBox::setHandler([this](const QString& prompt, const QString& title, auto) {
             boxes.push_back({prompt, title});
@@ -53,20 +75,20 @@ protected:
     QString page(const QString& id) const { return site.pageAddress(id); }
     // A click on the parse control; it returns when the run has ended.
     void run(const QString& input) {
-        form->Text1->setText(input);
-        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ui(*form).Text1->setText(input);
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }, 60000));
     }
     // Runs `check` from inside the event loop `ms` from now, while a run may be waiting.
-    void at(int ms, std::function<void()> check) { QTimer::singleShot(ms, form.get(), check); }
+    void at(int ms, std::function<void()> check) { QTimer::singleShot(ms, form, check); }
     QStringList slotTexts() const {
-        return {form->Text3->Text(), form->Text4->Text(), form->Text5->Text(), form->Text7->Text(),
-                form->Text8->Text()};
+        return {ui(*form).Text3->Text(), ui(*form).Text4->Text(), ui(*form).Text5->Text(),
+                ui(*form).Text7->Text(), ui(*form).Text8->Text()};
     }
     QList<bool> optionsShown() const {
         QList<bool> shown;
-        for (QRadioButton* o : form->Option1)
-            shown << o->isVisibleTo(form.get());
+        for (QRadioButton* o : ui(*form).Option1)
+            shown << o->isVisibleTo(form);
         return shown;
     }
     QString streamAddress(const char* vid, const char* quality) const {
@@ -76,26 +98,28 @@ protected:
     }
 
     LoopbackSite site;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
     std::vector<Box> boxes;
 };
 
 TEST_F(Resolution, AllFiveQualities) {
     run(QStringLiteral("看这个 ") + page(QStringLiteral("1001")) + QStringLiteral(" 好看"));
-    EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
+    EXPECT_EQ(ui(*form).Text1->Text(), page(QStringLiteral("1001")));
     EXPECT_EQ(slotTexts(),
               QStringList({streamAddress("1001", "350"), streamAddress("1001", "1000"),
                            streamAddress("1001", "1300"), streamAddress("1001", "720p"),
                            streamAddress("1001", "1080p")}));
-    EXPECT_EQ(form->Text6->Text(), QStringLiteral("1"));
+    EXPECT_EQ(ui(*form).Text6->Text(), QStringLiteral("1"));
     EXPECT_EQ(optionsShown(), QList<bool>({true, true, true, true, true}));
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
-    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
-    EXPECT_EQ(form->formb().Text1->Text(), QStringLiteral("视频名称：示例电影第1集"));
-    EXPECT_TRUE(form->Picture1->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{form->Label2, form->Label3, form->orlobutton3,
-                                                      form->orlobutton4, form->orlobutton5})
-        EXPECT_TRUE(w->isVisibleTo(form.get()));
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(ui(windows->formb()).Text1->Text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui(*form).Label2, ui(*form).Label3, ui(*form).orlobutton3,
+                                         ui(*form).orlobutton4, ui(*form).orlobutton5})
+        EXPECT_TRUE(w->isVisibleTo(form));
     EXPECT_TRUE(boxes.empty());
 
     // The play API saw exactly the address the run composed, with a key it accepted.
@@ -117,44 +141,49 @@ TEST_F(Resolution, GapStopsTheScanAndMissingFirstGateFails) {
     EXPECT_EQ(slotTexts(), QStringList({streamAddress("1002", "350"), streamAddress("1002", "1000"),
                                         QString(), QString(), QString()}));
     EXPECT_EQ(optionsShown(), QList<bool>({true, true, false, false, false}));
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
 
     run(page(QStringLiteral("1003")));
     EXPECT_EQ(slotTexts(), QStringList({QString(), QString(), QString(), QString(), QString()}));
-    EXPECT_EQ(form->Text6->Text(), QString());
+    EXPECT_EQ(ui(*form).Text6->Text(), QString());
     EXPECT_EQ(optionsShown(), QList<bool>({false, false, false, false, false}));
-    EXPECT_EQ(form->Label4->text(), kFailure);
-    EXPECT_TRUE(form->Picture1->isEnabled());
-    EXPECT_FALSE(form->orlobutton3->isVisibleTo(form.get()));
+    EXPECT_EQ(ui(*form).Label4->text(), kFailure);
+    EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+    EXPECT_FALSE(ui(*form).orlobutton3->isVisibleTo(form));
 }
 
 TEST_F(Resolution, SeriesFillsBothListsAndSelectsTheAddress) {
+    // Every window shown meanwhile, however briefly: a sample afterwards would miss a flash.
+    QSet<QObject*> shown;
+    ShowWatch watch(shown);
     run(page(QStringLiteral("2002")));
-    ASSERT_EQ(form->List1->ListCount(), 3);
-    ASSERT_EQ(form->formb().List1->ListCount(), 3);
+    ASSERT_EQ(ui(*form).List1->ListCount(), 3);
+    ASSERT_EQ(ui(windows->formb()).List1->ListCount(), 3);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(form->List1->List(k), page(QString::number(2001 + k)));
-        EXPECT_EQ(form->formb().List1->List(k), QStringLiteral("示例剧集第%1集").arg(k + 1));
+        EXPECT_EQ(ui(*form).List1->List(k), page(QString::number(2001 + k)));
+        EXPECT_EQ(ui(windows->formb()).List1->List(k), QStringLiteral("示例剧集第%1集").arg(k + 1));
     }
-    EXPECT_EQ(form->List1->ListIndex(), 1);
-    EXPECT_FALSE(form->formb().isVisible()); // made for the run, never shown by it
+    EXPECT_EQ(ui(*form).List1->ListIndex(), 1);
+    EXPECT_FALSE(windows->formb().isVisible()); // made for the run, never shown by it
+    EXPECT_FALSE(shown.contains(&windows->formb()));
+    EXPECT_FALSE(windows->hasForm2());
 
     // A title shorter than the suffix leaves the label empty and the player's copy as it was.
     run(page(QStringLiteral("1005")));
-    EXPECT_EQ(form->Label1->text(), QString());
-    EXPECT_EQ(form->formb().Text1->Text(), QStringLiteral("视频名称：示例剧集第2集"));
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Label1->text(), QString());
+    EXPECT_EQ(ui(windows->formb()).Text1->Text(), QStringLiteral("视频名称：示例剧集第2集"));
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
 }
 
 TEST_F(Resolution, AddressNormalisation) {
     const QString host = site.authority();
     // No "http": the box stays as typed and the fetch is attempted with it.
     run(host + QStringLiteral("/ptv/vplay/1001.html"));
-    EXPECT_EQ(form->Text1->Text(), host + QStringLiteral("/ptv/vplay/1001.html"));
+    EXPECT_EQ(ui(*form).Text1->Text(), host + QStringLiteral("/ptv/vplay/1001.html"));
     // No "html": the cut leaves the first three characters.
     run(QStringLiteral("http://") + host + QStringLiteral("/ptv/vplay/1001"));
-    EXPECT_EQ(form->Text1->Text(), QStringLiteral("htt"));
-    EXPECT_TRUE(form->Picture1->isEnabled());
+    EXPECT_EQ(ui(*form).Text1->Text(), QStringLiteral("htt"));
+    EXPECT_TRUE(ui(*form).Picture1->isEnabled());
 }
 
 TEST_F(Resolution, EmptyInputAndTheHintAskForInput) {
@@ -164,91 +193,91 @@ TEST_F(Resolution, EmptyInputAndTheHintAskForInput) {
     const QStringList before = slotTexts();
 
     for (const QString& input : {QString(), Form1::kHint}) {
-        form->Text1->setForeColor(Qt::blue);
+        ui(*form).Text1->setForeColor(Qt::blue);
         boxes.clear();
         run(input);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].prompt, prompt);
         EXPECT_EQ(boxes[0].title, QStringLiteral("提示！"));
-        EXPECT_EQ(form->Text1->Text(), Form1::kHint);
+        EXPECT_EQ(ui(*form).Text1->Text(), Form1::kHint);
         // Only an empty box turns grey again; the hint keeps the colour it had.
-        EXPECT_EQ(form->Text1->ForeColor(),
+        EXPECT_EQ(ui(*form).Text1->ForeColor(),
                   input.isEmpty() ? QColor(128, 128, 128) : QColor(Qt::blue));
         EXPECT_EQ(slotTexts(), before);
-        EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+        EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
     }
 }
 
 TEST_F(Resolution, FilmNameOpensTheSearchWindow) {
     run(page(QStringLiteral("1001")));
     run(QStringLiteral("大 片&1"));
-    ASSERT_TRUE(form->hasForm2());
-    EXPECT_TRUE(form->form2().isVisible());
+    ASSERT_TRUE(windows->hasForm2());
+    EXPECT_TRUE(windows->form2().isVisible());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->form2().windowTitle(), QStringLiteral("大 片&1的搜索结果"));
-    EXPECT_EQ(form->form2().WebBrowser1->LocationURL(),
+    EXPECT_EQ(windows->form2().windowTitle(), QStringLiteral("大 片&1的搜索结果"));
+    EXPECT_EQ(ui(windows->form2()).WebBrowser1->LocationURL(),
               QStringLiteral("http://") + site.authority() +
                   QStringLiteral("/s?wd=%E5%A4%A7%20%E7%89%87%261&from=pc&ref=click"));
     EXPECT_EQ(slotTexts(), QStringList({QString(), QString(), QString(), QString(), QString()}));
-    EXPECT_EQ(form->Label4->text(), QString());
-    EXPECT_EQ(form->Label1->text(), QString());
+    EXPECT_EQ(ui(*form).Label4->text(), QString());
+    EXPECT_EQ(ui(*form).Label1->text(), QString());
     EXPECT_EQ(optionsShown(), QList<bool>({false, false, false, false, false}));
-    EXPECT_EQ(form->List1->ListCount(), 1); // the episode lists are the search's to leave alone
+    EXPECT_EQ(ui(*form).List1->ListCount(), 1); // the episode lists are the search's to leave alone
 }
 
 TEST_F(Resolution, WatchdogReportsAHangingPageWhileTheFetchWaits) {
-    form->Timer1->setInterval(100);
+    ui(*form).Timer1->setInterval(100);
     form->resolver().setFetchTimeoutMs(3000);
     QString statusAtCheck;
     bool enabledAtCheck = false, enabledBefore = true;
-    at(500, [&] { enabledBefore = form->Picture1->isEnabled(); });
+    at(500, [&] { enabledBefore = ui(*form).Picture1->isEnabled(); });
     at(1500, [&] {
-        statusAtCheck = form->Label4->text();
-        enabledAtCheck = form->Picture1->isEnabled();
+        statusAtCheck = ui(*form).Label4->text();
+        enabledAtCheck = ui(*form).Picture1->isEnabled();
     });
     run(page(QStringLiteral("1004")));
     EXPECT_FALSE(enabledBefore);
     EXPECT_EQ(statusAtCheck, kTimeout);
     EXPECT_TRUE(enabledAtCheck);
-    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_FALSE(ui(*form).Timer1->Enabled());
     // When the page fetch finally fails, the run goes on with the id from the address.
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
 }
 
 TEST_F(Resolution, WatchdogCountsFromTheLatestRun) {
-    form->Timer1->setInterval(100);
+    ui(*form).Timer1->setInterval(100);
     run(page(QStringLiteral("1003")));
-    EXPECT_EQ(form->Label4->text(), kFailure);
+    EXPECT_EQ(ui(*form).Label4->text(), kFailure);
     QTest::qWait(450);
     run(page(QStringLiteral("1003"))); // the count starts again
     QTest::qWait(450);
-    EXPECT_EQ(form->Label4->text(), kFailure);
-    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_EQ(ui(*form).Label4->text(), kFailure);
+    EXPECT_TRUE(ui(*form).Timer1->Enabled());
     QTest::qWait(600);
-    EXPECT_EQ(form->Label4->text(), kTimeout);
-    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(ui(*form).Label4->text(), kTimeout);
+    EXPECT_FALSE(ui(*form).Timer1->Enabled());
 
     // A run that succeeded keeps its text at the check.
     run(page(QStringLiteral("1001")));
     QTest::qWait(1000);
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
-    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+    EXPECT_FALSE(ui(*form).Timer1->Enabled());
 }
 
 TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
     form->resolver().setFetchTimeoutMs(2500);
     at(300, [&] {
-        form->Text1->setText(page(QStringLiteral("1001")));
+        ui(*form).Text1->setText(page(QStringLiteral("1001")));
         form->activateWindow();
-        form->Text1->setFocus();
-        QTest::keyClick(form->Text1->lineEdit(), Qt::Key_Return);
+        ui(*form).Text1->setFocus();
+        QTest::keyClick(ui(*form).Text1->lineEdit(), Qt::Key_Return);
     });
     run(page(QStringLiteral("1004")));
     // The older run's fetch came back after the newer run ended and changed nothing.
-    EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
-    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
-    EXPECT_EQ(form->List1->ListCount(), 1);
-    EXPECT_EQ(form->Text3->Text(), streamAddress("1001", "350"));
+    EXPECT_EQ(ui(*form).Text1->Text(), page(QStringLiteral("1001")));
+    EXPECT_EQ(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(ui(*form).List1->ListCount(), 1);
+    EXPECT_EQ(ui(*form).Text3->Text(), streamAddress("1001", "350"));
     const QStringList api = site.apiRequests();
     ASSERT_EQ(api.size(), 1);
     EXPECT_TRUE(api[0].contains(QStringLiteral("id=1001&")));
@@ -260,9 +289,9 @@ TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
 TEST_F(Resolution, ThreeEntersOnHangingPagesThenAGoodAddress) {
     form->activateWindow();
     const auto enter = [&](const QString& address) {
-        form->Text1->setText(address);
-        form->Text1->setFocus();
-        QTest::keyClick(form->Text1->lineEdit(), Qt::Key_Return);
+        ui(*form).Text1->setText(address);
+        ui(*form).Text1->setFocus();
+        QTest::keyClick(ui(*form).Text1->lineEdit(), Qt::Key_Return);
     };
     QStringList hanging;
     for (const char* id : {"1041", "1042", "1043"}) {
@@ -271,16 +300,16 @@ TEST_F(Resolution, ThreeEntersOnHangingPagesThenAGoodAddress) {
         enter(page(QString::fromLatin1(id)));
         // Back from the key while the run waits for the site: nothing waits on the stack.
         EXPECT_TRUE(form->isResolving());
-        EXPECT_EQ(form->Label4->text(), QStringLiteral("正在获取视频地址......"));
+        EXPECT_EQ(ui(*form).Label4->text(), QStringLiteral("正在获取视频地址......"));
         ASSERT_TRUE(waitUntil([&] { return site.requests().contains(hanging.last()); }));
     }
     enter(page(QStringLiteral("1001")));
     EXPECT_TRUE(form->isResolving());
     ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }, 20000));
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
-    EXPECT_EQ(form->Text1->Text(), page(QStringLiteral("1001")));
-    EXPECT_EQ(form->Text3->Text(), streamAddress("1001", "350"));
-    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Text1->Text(), page(QStringLiteral("1001")));
+    EXPECT_EQ(ui(*form).Text3->Text(), streamAddress("1001", "350"));
+    EXPECT_EQ(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
     EXPECT_EQ(site.apiRequests().size(), 1);
     ASSERT_TRUE(waitUntil([&] { return site.abandoned().size() == 3; }));
     EXPECT_EQ(site.abandoned(), hanging);
@@ -295,20 +324,20 @@ TEST_F(Resolution, APromptLeavesAWaitingRunAlone) {
     for (const QString& input : {QString(), Form1::kHint}) {
         SCOPED_TRACE(input.toStdString());
         boxes.clear();
-        form->Text1->setText(page(QStringLiteral("1004")));
-        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ui(*form).Text1->setText(page(QStringLiteral("1004")));
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
         ASSERT_TRUE(form->isResolving());
-        form->Text1->setText(input);
+        ui(*form).Text1->setText(input);
         form->activateWindow();
-        form->Text1->setFocus();
-        QTest::keyClick(form->Text1->lineEdit(), Qt::Key_Return);
+        ui(*form).Text1->setFocus();
+        QTest::keyClick(ui(*form).Text1->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(boxes.size(), 1u);
         ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }));
         // The page never came; the run went on with the id of the address and found it.
-        EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
-        EXPECT_TRUE(form->Picture1->isEnabled());
-        EXPECT_EQ(form->Text3->Text(), streamAddress("1004", "350"));
-        EXPECT_EQ(form->Text1->Text(), Form1::kHint);
+        EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+        EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+        EXPECT_EQ(ui(*form).Text3->Text(), streamAddress("1004", "350"));
+        EXPECT_EQ(ui(*form).Text1->Text(), Form1::kHint);
     }
 }
 
@@ -317,36 +346,64 @@ TEST_F(Resolution, APromptLeavesAWaitingRunAlone) {
 TEST_F(Resolution, AnAddressWithoutItsSchemeIsFetchedAsHttp) {
     const QString typed = site.authority() + QStringLiteral("/ptv/vplay/1001.html");
     run(typed);
-    EXPECT_EQ(form->Text1->Text(), typed);
-    EXPECT_EQ(form->Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
-    EXPECT_EQ(form->formb().Text1->Text(), QStringLiteral("视频名称：示例电影第1集"));
-    ASSERT_EQ(form->List1->ListCount(), 1);
-    EXPECT_EQ(form->List1->List(0), page(QStringLiteral("1001")));
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Text1->Text(), typed);
+    EXPECT_EQ(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+    EXPECT_EQ(ui(windows->formb()).Text1->Text(), QStringLiteral("视频名称：示例电影第1集"));
+    ASSERT_EQ(ui(*form).List1->ListCount(), 1);
+    EXPECT_EQ(ui(*form).List1->List(0), page(QStringLiteral("1001")));
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
     EXPECT_TRUE(site.requests().contains(QStringLiteral("/ptv/vplay/1001.html")));
 }
 
 TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
-    form->Text1->setText(page(QStringLiteral("1001")));
+    ui(*form).Text1->setText(page(QStringLiteral("1001")));
     bool enabledDuringRun = true;
-    form->Timer2->setEnabled(true);
-    form->Timer2->setEnabled(true);
+    ui(*form).Timer2->setEnabled(true);
+    ui(*form).Timer2->setEnabled(true);
     QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, form.get(), [&] {
-        if (form->Label4->text() == QStringLiteral("正在获取视频地址......"))
-            enabledDuringRun = form->Timer2->Enabled();
+    QObject::connect(&probe, &QTimer::timeout, form, [&] {
+        if (ui(*form).Label4->text() == QStringLiteral("正在获取视频地址......"))
+            enabledDuringRun = ui(*form).Timer2->Enabled();
     });
     probe.start(1);
     QTest::qWait(800);
     EXPECT_FALSE(enabledDuringRun);
-    EXPECT_FALSE(form->Timer2->Enabled());
+    EXPECT_FALSE(ui(*form).Timer2->Enabled());
     EXPECT_EQ(site.apiRequests().size(), 1);
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
 }
 
 // Hostile pages and play-API answers end as the steps say, with no crash and no stale control. A
 // page that fails leaves the run the video id from its address; a play API that fails leaves no
 // addresses to find.
+// A run whose play query fails after a successful one ends in the failure text, with nothing of
+// the earlier run left in the window: slots, the 标清 mark, the quality row, the actions, the
+// title.
+TEST_F(Resolution, AFailureAfterASuccessKeepsNothingOfIt) {
+    const struct {
+        const char* id;
+        const char* what;
+    } cases[] = {
+        {"4011", "play API: HTTP 500"},
+        {"4012", "play API: connection reset"},
+        {"4013", "play API: no qualities"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(page(QStringLiteral("1001")));
+        ASSERT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+        run(page(QString::fromLatin1(c.id)));
+        EXPECT_EQ(ui(*form).Label4->text(), kFailure);
+        EXPECT_EQ(slotTexts(),
+                  QStringList({QString(), QString(), QString(), QString(), QString()}));
+        EXPECT_EQ(ui(*form).Text6->Text(), QString());
+        EXPECT_EQ(optionsShown(), QList<bool>({false, false, false, false, false}));
+        EXPECT_FALSE(ui(*form).orlobutton5->isVisibleTo(form));
+        EXPECT_NE(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
+        EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+    }
+}
+
 TEST_F(Resolution, HostilePages) {
     form->resolver().setFetchTimeoutMs(2000);
     struct Case {
@@ -372,12 +429,12 @@ TEST_F(Resolution, HostilePages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form->List1->AddItem(QStringLiteral("stale"));
+        ui(*form).List1->AddItem(QStringLiteral("stale"));
         run(page(QString::fromLatin1(c.id)));
-        EXPECT_EQ(form->Label4->text(), c.success ? Form1::kSuccessText : kFailure);
-        EXPECT_TRUE(form->Picture1->isEnabled());
-        EXPECT_EQ(form->List1->ListCount(), c.episodes);
-        EXPECT_EQ(form->Text3->Text(), c.success ? streamAddress(c.id, "350") : QString());
+        EXPECT_EQ(ui(*form).Label4->text(), c.success ? Form1::kSuccessText : kFailure);
+        EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+        EXPECT_EQ(ui(*form).List1->ListCount(), c.episodes);
+        EXPECT_EQ(ui(*form).Text3->Text(), c.success ? streamAddress(c.id, "350") : QString());
     }
 }
 

@@ -24,13 +24,15 @@
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/site_suite.h"
-#include "support/export_fixtures.h"
 #include "support/box_recorder.h"
 #include "support/event_wait.h"
+#include "support/export_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/main/address_menu.h"
 #include "ui/main/form1.h"
 #include "ui/main/series_export_dialog.h"
+#include "ui/windows.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -44,20 +46,22 @@ class SeriesExport : public SiteSuite {
 protected:
     void SetUp() override {
         site->setDelayMs(0);
-        form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site->authority()));
+        form = &windows->form1();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     void TearDown() override {
-        form.reset();
+        windows.reset();
+        form = nullptr;
         EXPECT_EQ(boxes, QStringList());
     }
 
     static QString page(int id) { return site->pageAddress(id); }
     void resolve(int id) {
-        form->Text1->setText(page(id));
-        QTest::mouseClick(form->Picture1, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return form->Label4->text() == Form1::kSuccessText; }));
+        ui(*form).Text1->setText(page(id));
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return ui(*form).Label4->text() == Form1::kSuccessText; }));
     }
     AddressMenu& menu() { return *form->findChild<AddressMenu*>(); }
 
@@ -98,7 +102,7 @@ protected:
         return text;
     }
     SeriesExportDialog* openExport() {
-        QMenu* m = contextMenuOf(form->Label1);
+        QMenu* m = contextMenuOf(ui(*form).Label1);
         if (!m)
             return nullptr;
         pick(m, AddressMenu::kExportSeries);
@@ -113,7 +117,8 @@ protected:
         return waitUntil([&] { return !dialog->resolver().isRunning(); }, 60000);
     }
 
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
     QStringList boxes;
     BoxRecorder boxRecorder{boxes};
     QTemporaryDir dir;
@@ -122,7 +127,7 @@ protected:
 TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
     resolve(2002);
     // No quality chosen: nothing to copy yet, but the series can be exported.
-    QMenu* m = contextMenuOf(form->Label1);
+    QMenu* m = contextMenuOf(ui(*form).Label1);
     ASSERT_NE(m, nullptr);
     QStringList captions;
     for (QAction* a : m->actions())
@@ -134,36 +139,37 @@ TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
     EXPECT_TRUE(entry(m, AddressMenu::kExportSeries)->isEnabled());
     m->close();
 
-    QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(form->Option1[1]->isChecked());
-    const QString address = form->Text4->Text();
+    QTest::mouseClick(ui(*form).Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(ui(*form).Option1[1]->isChecked());
+    const QString address = ui(*form).Text4->Text();
     ASSERT_FALSE(address.isEmpty());
-    EXPECT_EQ(clipboardAfter([&] { pick(contextMenuOf(form->Label1), AddressMenu::kCopyAddress); }),
-              address);
     EXPECT_EQ(
-        clipboardAfter([&] { pick(contextMenuOf(form->Label2), AddressMenu::kCopyThunderLink); }),
-        *thunderLink(address));
+        clipboardAfter([&] { pick(contextMenuOf(ui(*form).Label1), AddressMenu::kCopyAddress); }),
+        address);
+    EXPECT_EQ(clipboardAfter(
+                  [&] { pick(contextMenuOf(ui(*form).Label2), AddressMenu::kCopyThunderLink); }),
+              *thunderLink(address));
     // Over another quality's option, the menu is about that quality.
-    EXPECT_EQ(
-        clipboardAfter([&] { pick(contextMenuOf(form->Option1[3]), AddressMenu::kCopyAddress); }),
-        form->Text7->Text());
+    EXPECT_EQ(clipboardAfter(
+                  [&] { pick(contextMenuOf(ui(*form).Option1[3]), AddressMenu::kCopyAddress); }),
+              ui(*form).Text7->Text());
     // Ctrl+C with the chosen option focused copies its address.
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->Option1[1]->setFocus();
-    EXPECT_EQ(
-        clipboardAfter([&] { QTest::keyClick(form->Option1[1], Qt::Key_C, Qt::ControlModifier); }),
-        address);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ui(*form).Option1[1]->setFocus();
+    EXPECT_EQ(clipboardAfter(
+                  [&] { QTest::keyClick(ui(*form).Option1[1], Qt::Key_C, Qt::ControlModifier); }),
+              address);
     // The input box keeps Ctrl+C for its own text.
-    form->Text1->lineEdit()->setFocus();
-    form->Text1->lineEdit()->selectAll();
+    ui(*form).Text1->lineEdit()->setFocus();
+    ui(*form).Text1->lineEdit()->selectAll();
     EXPECT_EQ(clipboardAfter([&] {
-                  QTest::keyClick(form->Text1->lineEdit(), Qt::Key_C, Qt::ControlModifier);
+                  QTest::keyClick(ui(*form).Text1->lineEdit(), Qt::Key_C, Qt::ControlModifier);
               }),
               page(2002));
     // Nothing of the window changed.
-    EXPECT_EQ(form->Label4->text(), Form1::kSuccessText);
-    EXPECT_TRUE(form->Option1[1]->isChecked());
+    EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
+    EXPECT_TRUE(ui(*form).Option1[1]->isChecked());
 }
 
 // A slot may hold anything an answer put there: only a web address is copied, as it is the only
@@ -188,7 +194,7 @@ TEST_F(SeriesExport, AnAddressThatIsNoWebAddressIsNotCopied) {
 
 TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
     resolve(2002);
-    QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(ui(*form).Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
     SeriesExportDialog* dialog = openExport();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), u"导出整部剧集"_s);

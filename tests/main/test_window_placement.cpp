@@ -16,11 +16,13 @@
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
 #include "ui/frame/window_placer.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -81,25 +83,27 @@ protected:
 };
 
 TEST_F(SmallScreen, EveryWindowOpensInsideTheScreenAndKeepsItsSizeWhereItFits) {
-    Form1 form(SiteConfig::loopback(site.authority()));
+    Windows windows(SiteConfig::loopback(site.authority()));
+    Form1& form = windows.form1();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.size(), QSize(800, 500));
     EXPECT_EQ(form.pos(), centredOnScreen({800, 500}));
 
     // A film name opens the search window; the main window then sizes it to 1578 × 832.
-    form.Text1->setText(QStringLiteral("abc"));
-    QTest::mouseClick(form.Picture1, Qt::LeftButton);
-    Form2& search = form.form2();
+    ui(form).Text1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    Form2& search = windows.form2();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
     ASSERT_TRUE(waitUntil([&] { return search.size() == screen->search; }, 5000))
         << search.width() << " x " << search.height();
     EXPECT_TRUE(available.contains(search.frameGeometry()))
         << ::testing::PrintToString(search.frameGeometry());
     // The back button and the banner's hint are on the screen.
-    const QRect back(search.orlobutton2->mapToGlobal(QPoint(0, 0)), search.orlobutton2->size());
+    const QRect back(ui(search).orlobutton2->mapToGlobal(QPoint(0, 0)),
+                     ui(search).orlobutton2->size());
     EXPECT_TRUE(available.contains(back)) << ::testing::PrintToString(back);
-    EXPECT_TRUE(available.contains(search.Label1->mapToGlobal(QPoint(0, 0))));
+    EXPECT_TRUE(available.contains(ui(search).Label1->mapToGlobal(QPoint(0, 0))));
     if (screen->search == QSize(1578, 832)) {
         // It fits: centred on the main window at its first size, then grown from there.
         EXPECT_EQ(search.pos(), WindowPlacer::centred({1424, 798}, form.frameGeometry()).topLeft());
@@ -113,11 +117,41 @@ TEST_F(SmallScreen, EveryWindowOpensInsideTheScreenAndKeepsItsSizeWhereItFits) {
     }
 
     // The player fits every one of these screens: its own size, centred.
-    Formb& player = form.formb();
+    Formb& player = windows.formb();
     player.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
     EXPECT_EQ(player.size(), QSize(1029, 547));
     EXPECT_EQ(player.pos(), centredOnScreen({1029, 547}));
+}
+
+// A window the user moved partly off the screen stays where it was put: the main window when a
+// search hides it and closing the search window shows it again, the player when it is resized.
+TEST_F(SmallScreen, AWindowTheUserMovedStaysWhereItWasPut) {
+    Windows windows(SiteConfig::loopback(site.authority()));
+    Form1& form = windows.form1();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QPoint off = available.topLeft() + QPoint(-200, 40);
+    form.move(off);
+    ASSERT_TRUE(waitUntil([&] { return form.pos() == off; }, 5000));
+
+    ui(form).Text1->setText(QStringLiteral("abc"));
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.form2()));
+    windows.form2().close();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    pump(200);
+    EXPECT_EQ(form.pos(), off);
+
+    Formb& player = windows.formb();
+    player.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
+    const QPoint playerOff = available.topLeft() + QPoint(available.width() - 300, 60);
+    player.move(playerOff);
+    ASSERT_TRUE(waitUntil([&] { return player.pos() == playerOff; }, 5000));
+    player.resize(player.size() + QSize(40, 30));
+    pump(200);
+    EXPECT_EQ(player.pos(), playerOff);
 }
 
 } // namespace

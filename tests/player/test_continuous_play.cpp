@@ -14,19 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include "player_test_support.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "platform/uuflv.h"
-#include "player_test_support.h"
 #include "site/loopback_site.h"
 #include "support/box_recorder.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/continuous_play.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -44,33 +46,35 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(clipSite->ready);
         QSettings(u"Tamsel"_s, u"Tamsel"_s).remove(ContinuousPlay::kSettingsKey);
-        form = std::make_unique<Form1>(SiteConfig::loopback(site().authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site().authority()));
+        form = &windows->form1();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     void TearDown() override {
-        form.reset();
+        windows.reset();
+        form = nullptr;
         QSettings(u"Tamsel"_s, u"Tamsel"_s).remove(ContinuousPlay::kSettingsKey);
     }
 
     static LoopbackSite& site() { return clipSite->site; }
     static QString page(int id) { return site().pageAddress(id); }
-    Formb& player() { return form->formb(); }
+    Formb& player() { return windows->formb(); }
 
     void resolve(int id) {
-        form->Text1->setText(page(id));
-        QTest::mouseClick(form->Picture1, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return form->Label4->text() == Form1::kSuccessText; }));
+        ui(*form).Text1->setText(page(id));
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return ui(*form).Label4->text() == Form1::kSuccessText; }));
     }
     // The user's one click: a quality, then 在线观看.
     void playFirst(int quality) {
-        QTest::mouseClick(form->Option1[quality], Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(form->orlobutton5, Qt::LeftButton);
+        QTest::mouseClick(ui(*form).Option1[quality], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(ui(*form).orlobutton5, Qt::LeftButton);
         ASSERT_TRUE(player().isVisible());
     }
     // A right click over the playlist as the window system delivers it; the menu it opens.
     QMenu* playlistMenu() {
-        ListBox* list = player().List1;
+        ListBox* list = ui(player()).List1;
         QTest::mouseClick(player().windowHandle(), Qt::RightButton, {},
                           list->mapTo(&player(), QPoint(10, 10)));
         QMenu* menu = nullptr;
@@ -88,7 +92,8 @@ protected:
     }
 
     static inline std::unique_ptr<ClipSite> clipSite;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
     QStringList boxes;
     BoxRecorder boxRecorder{boxes};
 };
@@ -109,18 +114,20 @@ TEST_F(ContinuousPlayTest, TheToggleIsOffByDefaultInThePlayersMenuAndRemembered)
     EXPECT_TRUE(player().continuousPlay().isOn());
 
     // A new start of the program finds it on, and the menu shows it.
-    form = std::make_unique<Form1>(SiteConfig::loopback(site().authority()));
+    windows = std::make_unique<Windows>(SiteConfig::loopback(site().authority()));
+    form = &windows->form1();
     EXPECT_TRUE(player().continuousPlay().isOn());
     player().continuousPlay().setOn(false);
-    form = std::make_unique<Form1>(SiteConfig::loopback(site().authority()));
+    windows = std::make_unique<Windows>(SiteConfig::loopback(site().authority()));
+    form = &windows->form1();
     EXPECT_FALSE(player().continuousPlay().isOn());
 }
 
 TEST_F(ContinuousPlayTest, OnASeriesPlaysThroughToTheEndWithNoClickAfterTheFirst) {
     player().continuousPlay().setOn(true);
     resolve(2001);
-    QSignalSpy ended(player().UUFlv1, &UUFlv::PlayEnded);
-    QSignalSpy shown(player().UUFlv1, &UUFlv::pictureShown);
+    QSignalSpy ended(ui(player()).UUFlv1, &UUFlv::PlayEnded);
+    QSignalSpy shown(ui(player()).UUFlv1, &UUFlv::pictureShown);
     site().clearRequests();
     playFirst(1); // 高清, the one click
     ASSERT_TRUE(waitUntil([&] { return boxes.size() == 1; }, 3 * kPlayTimeoutMs));
@@ -130,20 +137,21 @@ TEST_F(ContinuousPlayTest, OnASeriesPlaysThroughToTheEndWithNoClickAfterTheFirst
     // Each episode at the quality chosen for the first.
     EXPECT_EQ(clipsAsked(), (QStringList{u"/clip/2001_1000.mp4"_s, u"/clip/2002_1000.mp4"_s,
                                          u"/clip/2003_1000.mp4"_s}));
-    EXPECT_EQ(player().Label1->text(), u"视频名称：示例剧集第3集"_s);
+    EXPECT_EQ(ui(player()).Label1->text(), u"视频名称：示例剧集第3集"_s);
     EXPECT_EQ(player().windowTitle(), u"视频名称：示例剧集第3集"_s);
 }
 
 TEST_F(ContinuousPlayTest, OffTheNextEpisodeIsResolvedAndWaitsForTheUser) {
     resolve(2002);
-    QSignalSpy ended(player().UUFlv1, &UUFlv::PlayEnded);
-    QSignalSpy shown(player().UUFlv1, &UUFlv::pictureShown);
+    QSignalSpy ended(ui(player()).UUFlv1, &UUFlv::PlayEnded);
+    QSignalSpy shown(ui(player()).UUFlv1, &UUFlv::pictureShown);
     site().clearRequests();
     playFirst(0);
     ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, kPlayTimeoutMs));
     ASSERT_TRUE(waitUntil(
         [&] {
-            return form->Text1->Text() == page(2003) && form->Label4->text() == Form1::kSuccessText;
+            return ui(*form).Text1->Text() == page(2003) &&
+                   ui(*form).Label4->text() == Form1::kSuccessText;
         },
         kPlayTimeoutMs));
     pump(1500); // longer than a start of the clip takes: nothing starts

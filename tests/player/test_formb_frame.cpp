@@ -11,17 +11,19 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/list_box.h"
+#include "player_test_support.h"
 #include "core/site_config.h"
+#include "platform/list_box.h"
 #include "platform/timer.h"
 #include "platform/twips.h"
 #include "platform/uuflv.h"
-#include "player_test_support.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/system_frame.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
-#include "ui/frame/system_frame.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -89,8 +91,10 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return formb.size() == QSize(width, height); }, 2000));
     }
 
-    Form1 main{SiteConfig::loopback(QStringLiteral("127.0.0.1:9"))};
-    Formb& formb = main.formb();
+    Windows windows{SiteConfig::loopback(QStringLiteral("127.0.0.1:9"))};
+
+    Form1& main = windows.form1();
+    Formb& formb = windows.formb();
     std::vector<Qt::Edges> resizes;
     int systemMoves = 0;
 };
@@ -111,27 +115,27 @@ TEST_F(PlayerFrame, OpensAsDesignedWithThePlaylistShown) {
     EXPECT_EQ(formb.windowTitle(), QStringLiteral("FLV播放器"));
     EXPECT_TRUE(formb.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(formb.size(), QSize(1029, 547));
-    EXPECT_TRUE(formb.List1->isVisible());
+    EXPECT_TRUE(ui(formb).List1->isVisible());
     // The playlist in the system's list colours, not the window's black.
-    EXPECT_EQ(formb.List1->palette().color(QPalette::Base),
-              QApplication::palette(formb.List1).color(QPalette::Base));
-    EXPECT_FALSE(formb.Timer1->Enabled() && formb.Timer1->Interval() > 0);
-    EXPECT_EQ(formb.orlobutton1->Caption(), QStringLiteral("X"));
-    EXPECT_EQ(formb.orlobutton3->Caption(), QStringLiteral("播放列表"));
+    EXPECT_EQ(ui(formb).List1->palette().color(QPalette::Base),
+              QApplication::palette(ui(formb).List1).color(QPalette::Base));
+    EXPECT_FALSE(ui(formb).Timer1->Enabled() && ui(formb).Timer1->Interval() > 0);
+    EXPECT_EQ(ui(formb).orlobutton1->Caption(), QStringLiteral("X"));
+    EXPECT_EQ(ui(formb).orlobutton3->Caption(), QStringLiteral("播放列表"));
     expectPlaced(kPlaylistShown);
 }
 
 TEST_F(PlayerFrame, PlaylistToggleSwitchesTheLayout) {
-    QTest::mouseClick(formb.orlobutton3, Qt::LeftButton);
-    EXPECT_FALSE(formb.List1->isVisible());
+    QTest::mouseClick(ui(formb).orlobutton3, Qt::LeftButton);
+    EXPECT_FALSE(ui(formb).List1->isVisible());
     expectPlaced(kPlaylistHidden);
     // Resizing keeps to the playlist's state.
     resizeTo(1000, 500);
     expectPlaced({{"UUFlv1", twips(0, 360, 15000 - 50, 7500 - 425)},
                   {"orlobutton1", twips(15000 - 390, 15, 375, 240)}});
     resizeTo(1029, 547);
-    QTest::mouseClick(formb.orlobutton3, Qt::LeftButton);
-    EXPECT_TRUE(formb.List1->isVisible());
+    QTest::mouseClick(ui(formb).orlobutton3, Qt::LeftButton);
+    EXPECT_TRUE(ui(formb).List1->isVisible());
     expectPlaced(kPlaylistShown);
 }
 
@@ -144,20 +148,20 @@ TEST_F(PlayerFrame, WindowNarrowerThanTheLayoutSkipsTheSizesItCannotTake) {
                   {"orlobutton1", twips(1500 - 2960, 15, 375, 240)},
                   {"orlobutton2", twips(1500 - 2960 - 375, 10, 375, 240)},
                   {"orlobutton3", twips(11500, 7600, 855, 375)}});
-    QTest::mouseClick(formb.orlobutton3, Qt::LeftButton);
+    QTest::mouseClick(ui(formb).orlobutton3, Qt::LeftButton);
     expectPlaced({{"UUFlv1", twips(0, 360, 1450, 7780)},
                   {"Label1", twips(0, 0, 1500, 375)},
                   {"orlobutton1", twips(1110, 15, 375, 240)},
                   {"orlobutton3", twips(50, 7600, 855, 375)}});
     resizeTo(1, 1);
-    QTest::mouseClick(formb.orlobutton3, Qt::LeftButton);
-    EXPECT_TRUE(formb.List1->isVisibleTo(&formb));
+    QTest::mouseClick(ui(formb).orlobutton3, Qt::LeftButton);
+    EXPECT_TRUE(ui(formb).List1->isVisibleTo(&formb));
     resizeTo(1029, 547);
     expectPlaced(kPlaylistShown);
 }
 
 TEST_F(PlayerFrame, ResizeDoesNothingWhileMinimised) {
-    QTest::mouseClick(formb.orlobutton2, Qt::LeftButton);
+    QTest::mouseClick(ui(formb).orlobutton2, Qt::LeftButton);
     ASSERT_TRUE(formb.isMinimized());
     const std::vector<QRect> before = geometries();
     formb.resize(900, 500);
@@ -176,15 +180,15 @@ TEST_F(PlayerFrame, ResizeDoesNothingWhileMinimised) {
 TEST_F(PlayerFrame, TitleBarMovesTheWindowWithTheLeftButtonOnly) {
     formb.move(100, 100);
     ASSERT_TRUE(waitUntil([&] { return formb.pos() == QPoint(100, 100); }, 2000));
-    QTest::mousePress(formb.Label1, Qt::LeftButton, {}, QPoint(200, 10));
-    QTest::mouseMove(formb.Label1, QPoint(240, 30));
-    QTest::mouseRelease(formb.Label1, Qt::LeftButton, {}, QPoint(240, 30));
+    QTest::mousePress(ui(formb).Label1, Qt::LeftButton, {}, QPoint(200, 10));
+    QTest::mouseMove(ui(formb).Label1, QPoint(240, 30));
+    QTest::mouseRelease(ui(formb).Label1, Qt::LeftButton, {}, QPoint(240, 30));
     expectDragged({100, 100}, {40, 20}, 1);
 
     const QPoint after = formb.pos();
-    QTest::mousePress(formb.Label1, Qt::RightButton, {}, QPoint(2, 2));
-    QTest::mouseMove(formb.Label1, QPoint(60, 30));
-    QTest::mouseRelease(formb.Label1, Qt::RightButton, {}, QPoint(60, 30));
+    QTest::mousePress(ui(formb).Label1, Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mouseMove(ui(formb).Label1, QPoint(60, 30));
+    QTest::mouseRelease(ui(formb).Label1, Qt::RightButton, {}, QPoint(60, 30));
     expectDragged(after, {0, 0}, 1);
     EXPECT_TRUE(resizes.empty()); // the title bar is no edge, even near the window's corner
 }
@@ -193,15 +197,15 @@ TEST_F(PlayerFrame, MovesPastTheSixteenBitRangeOfTwips) {
     // 2150 px is 32250 twips; 100 px further lies beyond 32767.
     formb.move(2150, 100);
     ASSERT_TRUE(waitUntil([&] { return formb.pos() == QPoint(2150, 100); }, 2000));
-    QTest::mousePress(formb.Label1, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(formb.Label1, QPoint(110, 10));
-    QTest::mouseRelease(formb.Label1, Qt::LeftButton, {}, QPoint(110, 10));
+    QTest::mousePress(ui(formb).Label1, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(ui(formb).Label1, QPoint(110, 10));
+    QTest::mouseRelease(ui(formb).Label1, Qt::LeftButton, {}, QPoint(110, 10));
     expectDragged({2150, 100}, {100, 0}, 1);
 }
 
 TEST_F(PlayerFrame, PictureMovesTheWindowAndItsDoubleClickFillsTheScreen) {
-    formb.UUFlv1->PlayUrl(QString()); // loads the real control; nothing to play
-    QWidget* picture = formb.UUFlv1->childAt(100, 100);
+    ui(formb).UUFlv1->PlayUrl(QString()); // loads the real control; nothing to play
+    QWidget* picture = ui(formb).UUFlv1->childAt(100, 100);
     ASSERT_NE(picture, nullptr);
     formb.move(100, 100);
     ASSERT_TRUE(waitUntil([&] { return formb.pos() == QPoint(100, 100); }, 2000));
@@ -211,9 +215,9 @@ TEST_F(PlayerFrame, PictureMovesTheWindowAndItsDoubleClickFillsTheScreen) {
     expectDragged({100, 100}, {30, 10}, 1);
 
     QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_TRUE(formb.UUFlv1->FullScreen());
+    EXPECT_TRUE(ui(formb).UUFlv1->FullScreen());
     formb.UUFlv1_DblClick();
-    EXPECT_FALSE(formb.UUFlv1->FullScreen());
+    EXPECT_FALSE(ui(formb).UUFlv1->FullScreen());
 }
 
 struct Zone {
@@ -275,19 +279,19 @@ TEST_F(PlayerFrame, OnlyTheUncoveredStripsAreEdges) {
     // The pointer over the strip beside the playlist, then back to normal over the playlist.
     pointerTo(&formb, QPoint(1028, 300));
     EXPECT_TRUE(waitUntil([&] { return formb.cursor().shape() == Qt::SizeHorCursor; }, 2000));
-    pointerTo(formb.List1, QPoint(50, 50));
+    pointerTo(ui(formb).List1, QPoint(50, 50));
     EXPECT_TRUE(waitUntil([&] { return formb.cursor().shape() == Qt::ArrowCursor; }, 2000));
 }
 
 TEST_F(PlayerFrame, CloseHidesTheWindowAndKeepsItsPlaylistAndTitle) {
-    formb.List1->AddItems({QStringLiteral("第1集"), QStringLiteral("第2集")});
-    formb.Label1->setText(QStringLiteral("视频名称：示例"));
-    QTest::mouseClick(formb.orlobutton1, Qt::LeftButton);
+    ui(formb).List1->AddItems({QStringLiteral("第1集"), QStringLiteral("第2集")});
+    ui(formb).Label1->setText(QStringLiteral("视频名称：示例"));
+    QTest::mouseClick(ui(formb).orlobutton1, Qt::LeftButton);
     EXPECT_FALSE(formb.isVisible());
     EXPECT_TRUE(main.isVisible());
     formb.show();
-    EXPECT_EQ(formb.List1->ListCount(), 2);
-    EXPECT_EQ(formb.Label1->text(), QStringLiteral("视频名称：示例"));
+    EXPECT_EQ(ui(formb).List1->ListCount(), 2);
+    EXPECT_EQ(ui(formb).Label1->text(), QStringLiteral("视频名称：示例"));
     expectPlaced(kPlaylistShown);
 }
 

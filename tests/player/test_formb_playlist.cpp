@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -21,20 +22,22 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include "player_test_support.h"
+#include "core/preloader.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/picture_box.h"
-#include "core/preloader.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/uuflv.h"
-#include "player_test_support.h"
 #include "site/loopback_site.h"
 #include "support/box_recorder.h"
 #include "support/qt_printers.h"
+#include "support/window_controls.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -109,27 +112,31 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(clipSite->ready);
-        form = std::make_unique<Form1>(SiteConfig::loopback(site->authority()));
+        windows = std::make_unique<Windows>(SiteConfig::loopback(site->authority()));
+        form = &windows->form1();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override {
+        windows.reset();
+        form = nullptr;
+    }
 
     static QString page(const QString& id) { return site->pageAddress(id); }
     static QString page(int id) { return page(QString::number(id)); }
-    Formb& player() { return form->formb(); }
+    Formb& player() { return windows->formb(); }
 
     // One resolution, from a click on the parse control; it returns when the run has ended.
     void resolve(const QString& id) {
-        form->Text1->setText(page(id));
-        QTest::mouseClick(form->Picture1, Qt::LeftButton);
+        ui(*form).Text1->setText(page(id));
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !form->isResolving(); }, kPlayTimeoutMs));
-        ASSERT_EQ(form->Label4->text(), Form1::kSuccessText);
+        ASSERT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
     }
     // 标清 and the play button, as the user plays an episode.
     void play() {
-        form->Option1[0]->setChecked(true);
-        QTest::mouseClick(form->orlobutton5, Qt::LeftButton);
+        ui(*form).Option1[0]->setChecked(true);
+        QTest::mouseClick(ui(*form).orlobutton5, Qt::LeftButton);
         ASSERT_TRUE(player().isVisible());
         ASSERT_TRUE(pictureShown->wait(kPlayTimeoutMs));
     }
@@ -138,8 +145,8 @@ protected:
         const QString target = QStringLiteral("/ptv/vplay/%1.html").arg(id);
         return waitUntil(
             [&] {
-                return !form->Timer2->Enabled() && site->requests().contains(target) &&
-                       form->Label4->text() == Form1::kSuccessText;
+                return !ui(*form).Timer2->Enabled() && site->requests().contains(target) &&
+                       ui(*form).Label4->text() == Form1::kSuccessText;
             },
             kPlayTimeoutMs);
     }
@@ -150,15 +157,15 @@ protected:
         int selected = -2;
     };
     MainState mainState() const {
-        return {form->Text1->Text(), form->Timer2->Enabled(), form->List1->ListIndex()};
+        return {ui(*form).Text1->Text(), ui(*form).Timer2->Enabled(), ui(*form).List1->ListIndex()};
     }
     // What the main window looked like right after each end of a video was handled.
     void recordEnds() {
-        QObject::connect(player().UUFlv1, &UUFlv::PlayEnded, form.get(),
+        QObject::connect(ui(player()).UUFlv1, &UUFlv::PlayEnded, form,
                          [this] { ends.push_back(mainState()); });
     }
     QToolButton* barButton(const QString& toolTip) {
-        for (QToolButton* b : player().UUFlv1->findChildren<QToolButton*>())
+        for (QToolButton* b : ui(player()).UUFlv1->findChildren<QToolButton*>())
             if (b->toolTip() == toolTip)
                 return b;
         return nullptr;
@@ -174,14 +181,15 @@ protected:
             .toImage();
     }
     void makeSpies() {
-        playEnded = std::make_unique<QSignalSpy>(player().UUFlv1, &UUFlv::PlayEnded);
-        pictureShown = std::make_unique<QSignalSpy>(player().UUFlv1, &UUFlv::pictureShown);
+        playEnded = std::make_unique<QSignalSpy>(ui(player()).UUFlv1, &UUFlv::PlayEnded);
+        pictureShown = std::make_unique<QSignalSpy>(ui(player()).UUFlv1, &UUFlv::pictureShown);
     }
 
     static inline std::unique_ptr<ClipSite> clipSite;
     static inline LoopbackSite* site = nullptr;
 
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Windows> windows;
+    Form1* form = nullptr;
     QStringList boxes;
     BoxRecorder boxRecorder{boxes};
     std::vector<MainState> ends;
@@ -189,15 +197,36 @@ protected:
     std::unique_ptr<QSignalSpy> pictureShown;
 };
 
+// First in the file: the player is loaded once a process, and the quick case needs it not yet.
+TEST_F(Playlist, TheFirstPlayShowsItsPictureInTheWindowAsItWasMade) {
+    // The addresses found load the player in the background, as the user picks a quality; a
+    // quick user presses 在线观看 before that load has finished.
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "before the background load ended" : "after it");
+        if (!quick) {
+            TearDown();
+            SetUp();
+        }
+        resolve(QStringLiteral("2002"));
+        if (!quick)
+            ASSERT_TRUE(waitUntil([] { return !Preloader::busy(); }, kPlayTimeoutMs));
+        WindowIds made(&player());
+        makeSpies();
+        play();
+        // Made once, as it was first shown: not taken away and made again for the picture.
+        EXPECT_EQ(made.ids.size(), 1);
+    }
+}
+
 TEST_F(Playlist, EndOfEachEpisodeResolvesTheNextUntilTheListEnds) {
     resolve(QStringLiteral("2002"));
     makeSpies();
     recordEnds();
     play(); // MP4
     EXPECT_EQ(player().windowTitle(), QStringLiteral("视频名称：示例剧集第2集"));
-    EXPECT_EQ(player().Label1->text(), QStringLiteral("视频名称：示例剧集第2集"));
+    EXPECT_EQ(ui(player()).Label1->text(), QStringLiteral("视频名称：示例剧集第2集"));
     // The test pattern is on the screen, inside the player window.
-    EXPECT_GE(distinctColours(screenPixels(*player().UUFlv1)), 8);
+    EXPECT_GE(distinctColours(screenPixels(*ui(player()).UUFlv1)), 8);
     // TAMSEL_SCREENSHOT_DIR=docs keeps the picture for the README.
     const QString dir = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
@@ -211,13 +240,14 @@ TEST_F(Playlist, EndOfEachEpisodeResolvesTheNextUntilTheListEnds) {
     EXPECT_TRUE(ends[0].timer2);
     EXPECT_EQ(ends[0].selected, 2);
     ASSERT_TRUE(resolvedBy(2003));
-    EXPECT_EQ(form->Text1->Text(), page(2003));
-    EXPECT_EQ(form->List1->ListIndex(), 2);
-    EXPECT_EQ(player().List1->ListCount(), 3);
+    EXPECT_EQ(ui(*form).Text1->Text(), page(2003));
+    EXPECT_EQ(ui(*form).List1->ListIndex(), 2);
+    EXPECT_EQ(ui(player()).List1->ListCount(), 3);
     EXPECT_TRUE(boxes.isEmpty());
 
     play(); // FLV
     ASSERT_TRUE(waitUntil([&] { return ends.size() == 2; }, kPlayTimeoutMs));
+    EXPECT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }, 5000));
     EXPECT_EQ(boxes, QStringList{kEndOfList});
     EXPECT_FALSE(ends[1].timer2);
     EXPECT_EQ(ends[1].text1, page(2003));
@@ -225,22 +255,11 @@ TEST_F(Playlist, EndOfEachEpisodeResolvesTheNextUntilTheListEnds) {
     EXPECT_EQ(playEnded->count(), 2);
 }
 
-TEST_F(Playlist, TheFirstPlayShowsItsPictureInTheWindowAsItWasMade) {
-    resolve(QStringLiteral("2002"));
-    // The addresses found load the player in the background, as the user picks a quality.
-    ASSERT_TRUE(waitUntil([] { return !Preloader::busy(); }, kPlayTimeoutMs));
-    WindowIds windows(&player());
-    makeSpies();
-    play();
-    // Made once, as it was first shown: not taken away and made again for the picture.
-    EXPECT_EQ(windows.ids.size(), 1);
-}
-
 TEST_F(Playlist, EndOfAVideoMissingFromTheListMovesToTheFirstEpisode) {
     // The same page under another address: the list comes, but nothing in it is selected.
     resolve(QStringLiteral("02002"));
-    ASSERT_EQ(form->List1->ListCount(), 3);
-    ASSERT_EQ(form->List1->ListIndex(), -1);
+    ASSERT_EQ(ui(*form).List1->ListCount(), 3);
+    ASSERT_EQ(ui(*form).List1->ListIndex(), -1);
     makeSpies();
     recordEnds();
     play();
@@ -249,7 +268,7 @@ TEST_F(Playlist, EndOfAVideoMissingFromTheListMovesToTheFirstEpisode) {
     EXPECT_EQ(ends[0].text1, page(2001));
     EXPECT_TRUE(ends[0].timer2);
     ASSERT_TRUE(resolvedBy(2001));
-    EXPECT_EQ(form->List1->ListIndex(), 0);
+    EXPECT_EQ(ui(*form).List1->ListIndex(), 0);
 }
 
 TEST_F(Playlist, PickingATitleResolvesItsEpisodeAndTheRunStopsThePlayer) {
@@ -258,15 +277,32 @@ TEST_F(Playlist, PickingATitleResolvesItsEpisodeAndTheRunStopsThePlayer) {
     play();
     form->hide();
     site->clearRequests();
-    ListBox* list = player().List1;
+    ListBox* list = ui(player()).List1;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(2, 0)).center());
     EXPECT_TRUE(form->isVisible());
     ASSERT_TRUE(resolvedBy(2003));
-    EXPECT_EQ(form->Text1->Text(), page(2003));
-    EXPECT_EQ(form->List1->ListIndex(), 2);
+    EXPECT_EQ(ui(*form).Text1->Text(), page(2003));
+    EXPECT_EQ(ui(*form).List1->ListIndex(), 2);
     QTest::qWait(kLongerThanTheClipMs);
     EXPECT_EQ(playEnded->count(), 0);
+}
+
+// A click on the parse control stops what plays also when it only asks for input.
+TEST_F(Playlist, ThePromptForInputStopsThePlayerToo) {
+    resolve(QStringLiteral("2002"));
+    makeSpies();
+    for (const QString& input : {QString(), Form1::kHint}) {
+        SCOPED_TRACE(input.toStdString());
+        play();
+        boxes.clear();
+        ui(*form).Text1->setText(input);
+        QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(Form1::kHint));
+        QTest::qWait(kLongerThanTheClipMs);
+        EXPECT_EQ(playEnded->count(), 0);
+    }
 }
 
 // The window's own "X", and the window system's close (Alt+F4, a title bar's button), alike.
@@ -275,7 +311,7 @@ TEST_F(Playlist, ClosingStopsThePlayerAndBringsTheMainWindowBack) {
         const char* how;
         std::function<void(Formb&)> close;
     } cases[] = {
-        {"X", [](Formb& w) { QTest::mouseClick(w.orlobutton1, Qt::LeftButton); }},
+        {"X", [](Formb& w) { QTest::mouseClick(ui(w).orlobutton1, Qt::LeftButton); }},
         {"WM_DELETE_WINDOW", [](Formb& w) { ASSERT_TRUE(askToClose(w)); }},
     };
     for (const auto& c : cases) {
@@ -289,8 +325,8 @@ TEST_F(Playlist, ClosingStopsThePlayerAndBringsTheMainWindowBack) {
         EXPECT_TRUE(form->isVisible());
         QTest::qWait(kLongerThanTheClipMs);
         EXPECT_EQ(playEnded->count(), 0);
-        EXPECT_EQ(form->Text1->Text(), page(2002)); // no next episode asked for
-        EXPECT_EQ(player().List1->ListCount(), 3);
+        EXPECT_EQ(ui(*form).Text1->Text(), page(2002)); // no next episode asked for
+        EXPECT_EQ(ui(player()).List1->ListCount(), 3);
     }
 }
 
@@ -303,10 +339,10 @@ TEST_F(Playlist, PlayersPreviousAndNextButtonsStopAndStep) {
     QToolButton* previous = barButton(QStringLiteral("上一集"));
     ASSERT_NE(previous, nullptr);
     QTest::mouseClick(previous, Qt::LeftButton);
-    EXPECT_EQ(player().Text1->Text(), QStringLiteral("视频名称：示例剧集第2集"));
-    EXPECT_EQ(player().List1->ListIndex(), -1);
-    EXPECT_EQ(form->Text1->Text(), page(2002));
-    EXPECT_FALSE(form->Timer2->Enabled());
+    EXPECT_EQ(ui(player()).Text1->Text(), QStringLiteral("视频名称：示例剧集第2集"));
+    EXPECT_EQ(ui(player()).List1->ListIndex(), -1);
+    EXPECT_EQ(ui(*form).Text1->Text(), page(2002));
+    EXPECT_FALSE(ui(*form).Timer2->Enabled());
     QTest::qWait(kLongerThanTheClipMs);
     EXPECT_EQ(playEnded->count(), 0);
 
@@ -315,9 +351,9 @@ TEST_F(Playlist, PlayersPreviousAndNextButtonsStopAndStep) {
     ASSERT_NE(next, nullptr);
     site->clearRequests();
     QTest::mouseClick(next, Qt::LeftButton);
-    EXPECT_EQ(player().List1->ListIndex(), 0);
+    EXPECT_EQ(ui(player()).List1->ListIndex(), 0);
     ASSERT_TRUE(resolvedBy(2001));
-    EXPECT_EQ(form->List1->ListIndex(), 0);
+    EXPECT_EQ(ui(*form).List1->ListIndex(), 0);
 }
 
 // The handlers on their own, with the lists of a real resolution of episode 2 (u1, u2, u3 and
@@ -330,11 +366,11 @@ protected:
     }
     // Back to the state after the resolution, with the main window away and full screen on.
     void reset(int playlistSelected) {
-        player().List1->setListIndex(playlistSelected);
-        form->Text1->setText(page(2002));
-        form->Timer2->setEnabled(false);
+        ui(player()).List1->setListIndex(playlistSelected);
+        ui(*form).Text1->setText(page(2002));
+        ui(*form).Timer2->setEnabled(false);
         form->hide();
-        player().UUFlv1->setFullScreen(true);
+        ui(player()).UUFlv1->setFullScreen(true);
         boxes.clear();
     }
     static QString titleLine(const QString& name) {
@@ -371,21 +407,21 @@ TEST_F(PlaylistHandlers, PreviousAndNextFindThePlaceByTheNameCutFromTheTitle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset(c.selectedBefore);
-        player().Text1->setText(lastName);
-        player().Label1->setText(c.caption);
+        ui(player()).Text1->setText(lastName);
+        ui(player()).Label1->setText(c.caption);
         if (c.next)
             player().UUFlv1_NextRequested();
         else
             player().UUFlv1_PreviousRequested();
-        EXPECT_EQ(player().Text1->Text(), c.name);
-        EXPECT_EQ(player().List1->ListIndex(), c.selectedAfter);
-        EXPECT_EQ(form->Text1->Text(), page(c.addressAfter ? c.addressAfter : 2002));
-        EXPECT_EQ(form->Timer2->Enabled(), c.moved);
+        EXPECT_EQ(ui(player()).Text1->Text(), c.name);
+        EXPECT_EQ(ui(player()).List1->ListIndex(), c.selectedAfter);
+        EXPECT_EQ(ui(*form).Text1->Text(), page(c.addressAfter ? c.addressAfter : 2002));
+        EXPECT_EQ(ui(*form).Timer2->Enabled(), c.moved);
         EXPECT_EQ(form->isVisible(), c.moved);
-        EXPECT_EQ(player().UUFlv1->FullScreen(), !c.stepped);
+        EXPECT_EQ(ui(player()).UUFlv1->FullScreen(), !c.stepped);
         EXPECT_TRUE(boxes.isEmpty());
     }
-    form->Timer2->setEnabled(false);
+    ui(*form).Timer2->setEnabled(false);
 }
 
 TEST_F(PlaylistHandlers, PlayEndedOnTheAddressList) {
@@ -404,32 +440,35 @@ TEST_F(PlaylistHandlers, PlayEndedOnTheAddressList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.selectedBefore == -2)
-            form->List1->Clear();
+            ui(*form).List1->Clear();
         else
-            form->List1->setListIndex(c.selectedBefore);
+            ui(*form).List1->setListIndex(c.selectedBefore);
         reset(-1);
-        form->Timer2->setEnabled(true); // a pending start, which the end of the list cancels
+        ui(*form).Timer2->setEnabled(true); // a pending start, which the end of the list cancels
         player().UUFlv1_PlayEnded();
-        EXPECT_EQ(form->List1->ListIndex(), c.selectedAfter);
-        EXPECT_EQ(form->Text1->Text(), page(c.addressAfter ? c.addressAfter : 2002));
-        EXPECT_EQ(form->Timer2->Enabled(), !c.endOfList);
+        // The box comes once the player's event is over, never from inside it.
+        EXPECT_TRUE(boxes.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(ui(*form).List1->ListIndex(), c.selectedAfter);
+        EXPECT_EQ(ui(*form).Text1->Text(), page(c.addressAfter ? c.addressAfter : 2002));
+        EXPECT_EQ(ui(*form).Timer2->Enabled(), !c.endOfList);
         EXPECT_EQ(form->isVisible(), !c.endOfList);
-        EXPECT_EQ(player().UUFlv1->FullScreen(), c.endOfList); // stays as it was at the end
+        EXPECT_EQ(ui(player()).UUFlv1->FullScreen(), c.endOfList); // stays as it was at the end
         EXPECT_EQ(boxes, c.endOfList ? QStringList{kEndOfList} : QStringList());
     }
-    form->Timer2->setEnabled(false);
+    ui(*form).Timer2->setEnabled(false);
 }
 
 TEST_F(PlaylistHandlers, TitleWithoutAnAddressLeavesTheInputBox) {
     // A page whose records gave more titles than addresses.
-    form->List1->Clear();
-    form->List1->AddItems({page(2001), page(2002)});
+    ui(*form).List1->Clear();
+    ui(*form).List1->AddItems({page(2001), page(2002)});
     reset(-1);
-    player().UUFlv1->setFullScreen(false);
-    player().List1->setListIndex(2);
-    EXPECT_EQ(form->Text1->Text(), page(2002));
-    EXPECT_TRUE(form->Timer2->Enabled());
-    form->Timer2->setEnabled(false);
+    ui(player()).UUFlv1->setFullScreen(false);
+    ui(player()).List1->setListIndex(2);
+    EXPECT_EQ(ui(*form).Text1->Text(), page(2002));
+    EXPECT_TRUE(ui(*form).Timer2->Enabled());
+    ui(*form).Timer2->setEnabled(false);
 }
 
 } // namespace

@@ -42,12 +42,10 @@ bool composeInSoftware() {
 
 // Runs before the engine first starts; false when it cannot start here at all.
 bool prepareEngine() {
-    // Chromium refuses its sandbox to root and ends the process: as root the browser goes
-    // without it, and says so. Anyone else keeps the sandbox.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        qWarning("Tamsel runs as root: its browser starts without the Chromium sandbox.");
-    }
+    // Chromium refuses its sandbox to root and ends the process: as root the engine starts only
+    // once the user has turned the sandbox off himself.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        return false;
     if (composeInSoftware())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return helperFound();

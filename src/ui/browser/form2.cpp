@@ -12,17 +12,22 @@
 #include "platform/twips.h"
 #include "platform/web_browser.h"
 #include "resolve/play_api.h"
+#include "core/site_config.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/window_layout.h"
 #include "ui/frame/window_placer.h"
-#include "ui/main/form1.h"
-#include "ui/main/window_layout.h"
 
 const QString Form2::kCaptionSuffix = QStringLiteral("的搜索结果");
 const QString Form2::kHandBackText = QStringLiteral("地址获取成功，请点击搜索按钮获取视频真实地址");
 const QString Form2::kBlankAddress = QStringLiteral("about: blank");
 const QString Form2::kNoEngineText = QStringLiteral("内部浏览器无法启动，无法打开网页！");
+const QString Form2::kRootText =
+    QStringLiteral("以 root 身份运行时，内部浏览器的沙箱无法启动，无法打开网页！\r\n"
+                   "请以普通用户运行；如确需以 root 使用内部浏览器，请用 tamsel --no-sandbox 启动，"
+                   "或设置环境变量 QTWEBENGINE_DISABLE_SANDBOX=1（只适合浏览可信的网页）。");
 
-Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
+Form2::Form2(MainWindow& main, QWidget* parent) : QWidget(parent), mMain(main) {
     // Made first so that it lies under the banner and the button.
     WebBrowser1 = new WebBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -38,8 +43,9 @@ Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
     WindowLayout::apply(this, QStringLiteral("form2"));
     // The main window sizes this window for a search before it shows it, so that the page is
     // laid out and drawn once; it still opens where the window of its first size would.
-    new WindowPlacer(
-        this, [this] { return mMain.frameGeometry(); }, WindowPlacer::Centring::AtFirstSize);
+    mPlacer = new WindowPlacer(
+        this, [this] { return mMain.mainWidget()->frameGeometry(); },
+        WindowPlacer::Centring::AtFirstSize);
 
     connect(orlobutton2, &orlobutton::Click, this, &Form2::orlobutton2_Click);
     // The watch looks each time the browser's address changes instead of every millisecond:
@@ -52,6 +58,33 @@ Form2::Form2(Form1& main, QWidget* parent) : QWidget(parent), mMain(main) {
 }
 
 Form2::~Form2() = default;
+
+QSize Form2::searchSize() {
+    return {toPixels(23670), toPixels(12480)};
+}
+
+QSize Form2::designSize() {
+    return {toPixels(21360), toPixels(11970)};
+}
+
+void Form2::search(const QString& text) {
+    // Sized before it shows: the engine lays the page out and draws it once, at the size the
+    // window opens with, instead of once at its first size and once more at this one.
+    resize(searchSize());
+    show();
+    WebBrowser1->Navigate(searchAddress(mMain.config().searchHost, text));
+    setWindowTitle(text + kCaptionSuffix);
+}
+
+void Form2::open(const QString& address) {
+    WebBrowser1->Navigate(address);
+    // Whatever size a search left the hidden window at.
+    if (!isVisible()) {
+        resize(designSize());
+        mPlacer->centreAtNextShow();
+    }
+    show();
+}
 
 void Form2::Form_Load() {
     WebBrowser1->setSilent(true);
@@ -77,7 +110,7 @@ void Form2::Form_Resize() {
 
 void Form2::Form_Unload() {
     hide();
-    mMain.show();
+    mMain.showMain();
     WebBrowser1->Navigate(kBlankAddress);
     Timer1->setEnabled(false);
     mLoaded = false;
@@ -87,7 +120,7 @@ void Form2::Form_Unload() {
 }
 
 void Form2::orlobutton2_Click() {
-    WebBrowser1->Navigate(searchAddress(mMain.config().searchHost, mMain.Text1->Text()));
+    WebBrowser1->Navigate(searchAddress(mMain.config().searchHost, mMain.inputText()));
 }
 
 void Form2::Timer1_Timer() {
@@ -102,14 +135,17 @@ void Form2::Timer1_Timer() {
     WebBrowser1->Navigate(kBlankAddress);
     setVisible(false);
     Timer1->setEnabled(false);
-    mMain.show();
+    mMain.showMain();
     emit handedBack(address);
 }
 
 void Form2::WebBrowser1_NewWindow2(QObject** ppDisp, bool* Cancel) {
     // The count stays bounded: windows nothing can show again make room, and with none of
     // those the page gets no window.
-    Form2& root = mMain.form2();
+    Form2* top = this;
+    while (top->mOpener)
+        top = top->mOpener;
+    Form2& root = *top;
     if (root.windowCount() >= kMaxWindows)
         root.releaseIdlePopups(this);
     if (root.windowCount() >= kMaxWindows) {
@@ -123,7 +159,7 @@ void Form2::WebBrowser1_NewWindow2(QObject** ppDisp, bool* Cancel) {
     popup->show();
     *ppDisp = popup->WebBrowser1->Object();
     mPopups.push_back(std::move(popup));
-    setWindowTitle(mMain.Text1->Text() + kCaptionSuffix);
+    setWindowTitle(mMain.inputText() + kCaptionSuffix);
 }
 
 std::vector<Form2*> Form2::popups() const {
@@ -157,8 +193,9 @@ void Form2::releaseIdlePopups(const Form2* keep) {
 
 void Form2::engineMissing() {
     hide();
-    mMain.show();
-    MessageBox::show(&mMain, kNoEngineText, QStringLiteral("提示！"));
+    mMain.showMain();
+    MessageBox::show(mMain.mainWidget(), WebBrowser::sandboxRefused() ? kRootText : kNoEngineText,
+                     QStringLiteral("提示！"));
 }
 
 void Form2::showEvent(QShowEvent* event) {

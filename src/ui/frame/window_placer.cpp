@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 #include "ui/frame/system_frame.h"
@@ -35,10 +36,17 @@ bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mWindow && !mPlacing) {
         // A window still being shown gets its resize before its show: placing waits for that.
         if (event->type() == QEvent::Show) {
-            place(!mShown);
+            const bool centre = !mShown || mCentreNext;
+            if (centre || mResizedWhileHidden)
+                place(centre);
+            if (!mShown && mWindow->windowHandle())
+                connect(mWindow->windowHandle(), &QWindow::screenChanged, this,
+                        [this] { place(false); });
             mShown = true;
-        } else if (event->type() == QEvent::Resize && mWindow->isVisible()) {
-            place(false);
+            mCentreNext = false;
+            mResizedWhileHidden = false;
+        } else if (event->type() == QEvent::Resize && !mWindow->isVisible()) {
+            mResizedWhileHidden = true;
         }
     }
     return QObject::eventFilter(watched, event);

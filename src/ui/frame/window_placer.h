@@ -1,8 +1,10 @@
 #pragma once
 // Where a window opens and that it stays on its screen. At its first showing the window is
-// centred on the area it opens on (its screen, or the window that owns it); whenever it is shown
-// or resized it is kept inside its screen's available area, and shrunk only when it does not fit
-// there, so a window that fits keeps exactly the size and place it was given.
+// centred on the area it opens on (its screen, or the window that owns it) and kept inside its
+// screen's available area, shrunk only when it does not fit there, so a window that fits keeps
+// exactly the size and place it was given. It is fitted again when it moves to another screen
+// and when the program resized it while hidden, never because it was shown or moved: a window
+// the user dragged partly off the screen stays where it was put.
 #include <functional>
 #include <optional>
 
@@ -23,6 +25,9 @@ public:
     // Watches `window`, as its child.
     WindowPlacer(QWidget* window, Area opensOn, Centring centring = Centring::AtShownSize);
 
+    // Has the window's next showing centre it again, as its first did.
+    void centreAtNextShow() { mCentreNext = true; }
+
     // The window's outer rectangle `frame` inside `available`: moved in where it sticks out, and
     // shrunk only where it is larger.
     static QRect fitted(const QRect& frame, const QRect& available);
@@ -39,5 +44,7 @@ private:
     Area mOpensOn;
     std::optional<QSize> mFirstSize; // the inner size to centre at, with AtFirstSize
     bool mShown = false;
+    bool mCentreNext = false;
+    bool mResizedWhileHidden = false;
     bool mPlacing = false;
 };

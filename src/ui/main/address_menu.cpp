@@ -12,9 +12,10 @@
 #include "platform/shell.h"
 #include "platform/text_box.h"
 #include "resolve/extraction.h"
+#include "ui/frame/other_windows.h"
+#include "ui/frame/player_window.h"
 #include "ui/main/form1.h"
 #include "ui/main/series_export_dialog.h"
-#include "ui/player/formb.h"
 
 const QString AddressMenu::kCopyAddress = QStringLiteral("复制地址");
 const QString AddressMenu::kCopyThunderLink = QStringLiteral("复制迅雷链接");
@@ -90,11 +91,11 @@ void AddressMenu::openExport(std::optional<int> quality) {
         return;
     }
     // The episode list as the run left it: addresses here, titles in the player window.
-    const ListBox* titles = mForm.hasFormb() ? mForm.formb().List1 : nullptr;
+    const PlayerWindow* player = mForm.mOthers.madePlayer();
+    const QStringList titles = player ? player->playlist() : QStringList();
     QList<SeriesEpisode> episodes;
     for (int i = 0; i < mForm.List1->ListCount(); ++i)
-        episodes.append({titles && i < titles->ListCount() ? titles->List(i) : QString(),
-                         mForm.List1->List(i)});
+        episodes.append({i < titles.size() ? titles[i] : QString(), mForm.List1->List(i)});
     if (!quality)
         quality = mForm.bestOfferedQuality();
     QString title = mForm.Label1->text();

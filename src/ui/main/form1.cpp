@@ -22,12 +22,12 @@
 #include "platform/uuflv.h"
 #include "platform/web_browser.h"
 #include "platform/shell.h"
-#include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/other_windows.h"
+#include "ui/frame/search_window.h"
+#include "ui/frame/window_layout.h"
 #include "ui/frame/window_placer.h"
 #include "ui/main/address_menu.h"
-#include "ui/main/window_layout.h"
-#include "ui/player/formb.h"
 
 const QString Form1::kHint = QStringLiteral("请输入要播放的电影名称或者乐视网的视频地址");
 const QString Form1::kSuccessText = QStringLiteral("视频地址获取成功");
@@ -35,10 +35,10 @@ const QString Form1::kTitlePrefix = QStringLiteral("视频名称：");
 const QColor Form1::kGuidanceGrey(128, 128, 128);
 const QColor Form1::kTypingBlue(0, 0, 255);
 
-Form1::Form1(const SiteConfig& config, QWidget* parent)
+Form1::Form1(const SiteConfig& config, OtherWindows& others, QWidget* parent)
     : QWidget(parent), mConfig(config),
       mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
-      mMovieHost64(Base64Encode(config.movieHost).value_or(QString())),
+      mMovieHost64(Base64Encode(config.movieHost).value_or(QString())), mOthers(others),
       mResolver(new Resolver(config, this)) {
     // Start to the first frame: the layout's window font, given before the controls exist: a line
     // edit lays its text out as it is made, and each face it met first would be loaded for
@@ -115,18 +115,6 @@ Form1::Form1(const SiteConfig& config, QWidget* parent)
 }
 
 Form1::~Form1() = default;
-
-Formb& Form1::formb() {
-    if (!mFormb)
-        mFormb = std::make_unique<Formb>(*this);
-    return *mFormb;
-}
-
-Form2& Form1::form2() {
-    if (!mForm2)
-        mForm2 = std::make_unique<Form2>(*this);
-    return *mForm2;
-}
 
 std::optional<QString> Form1::DeUnicode(const QString& strUnicode, const QString& sp) {
     return ::DeUnicode(strUnicode, sp);

@@ -3,22 +3,22 @@
 // address actions and the link buttons. It shows what a resolution run of the core yields; the
 // other windows talk to it through a few named calls.
 #include <array>
-#include <memory>
 #include <optional>
 
 #include <QColor>
 #include <QWidget>
 
 #include "core/site_config.h"
+#include "ui/frame/main_window.h"
 #include "ui/frame/window_drag.h"
 
 struct EpisodeLists;
 struct RunResult;
 
-class Form2;
-class Formb;
+class AddressMenu;
 class Label;
 class ListBox;
+class OtherWindows;
 class PictureBox;
 class QLabel;
 class QPushButton;
@@ -29,44 +29,36 @@ class TextBox;
 class Timer;
 class orlobutton;
 
-class Form1 final : public QWidget {
+class Form1 final : public QWidget, public MainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form1)
 public:
-    explicit Form1(const SiteConfig& config, QWidget* parent = nullptr);
+    // `others` makes the player and search windows when they are first needed.
+    Form1(const SiteConfig& config, OtherWindows& others, QWidget* parent = nullptr);
     ~Form1() override;
 
-    const SiteConfig& config() const { return mConfig; }
     // What the runs share: the fetcher (with its limits) and the script engine.
     Resolver& resolver() { return *mResolver; }
     // Whether a run has started and has not yet ended (or been overtaken).
     bool isResolving() const { return mRun != nullptr; }
 
-    // Named calls of the other windows. requestRun puts an address into the input box (and a
-    // text into the status line) and has the deferred start resolve the box at its next tick;
-    // several requests before it give one run, of the text the box holds then.
-    void requestRun(const std::optional<QString>& address = std::nullopt,
-                    const std::optional<QString>& status = std::nullopt);
-    void cancelRequestedRun();
-    // The series' episode page addresses, which the player window walks by index.
-    int episodeCount() const;
-    int currentEpisode() const; // -1 when none is selected
-    std::optional<QString> episodeAddress(int index) const;
-    void selectEpisode(int index);
-    // The quality slot of Option1(slot): Text3, Text4, Text5, Text7 or Text8.
-    TextBox* slotBox(int slot) const;
-    // The slot of the quality option the user checked, if any.
-    std::optional<int> checkedQuality() const;
-    // Whether the quality row offers slot: its option shown and its address there.
-    bool offersQuality(int slot) const;
-    // The highest quality the row offers, if any.
-    std::optional<int> bestOfferedQuality() const;
-
-    // The other windows, made (hidden) on first use.
-    Formb& formb();
-    Form2& form2();
-    bool hasFormb() const { return mFormb != nullptr; }
-    bool hasForm2() const { return mForm2 != nullptr; }
+    // Named calls of the other windows.
+    const SiteConfig& config() const override { return mConfig; }
+    QWidget* mainWidget() override { return this; }
+    QString inputText() const override;
+    void requestRun(const std::optional<QString>& address,
+                    const std::optional<QString>& status) override;
+    void cancelRequestedRun() override;
+    int episodeCount() const override;
+    int currentEpisode() const override;
+    std::optional<QString> episodeAddress(int index) const override;
+    void selectEpisode(int index) override;
+    std::optional<int> checkedQuality() const override;
+    bool offersQuality(int slot) const override;
+    std::optional<int> bestOfferedQuality() const override;
+    void playQuality(int slot) override;
+    void showMain() override;
+    void bringMainForward() override;
 
     // Replaces escapes of the form separator + four hex digits by their characters.
     static std::optional<QString> DeUnicode(const QString& strUnicode, const QString& sp);
@@ -90,6 +82,51 @@ public:
     void contactLink_Click();
     void orlobutton8_Click();
     void orlobutton9_Click();
+
+    static const QString kHint;        // the input box's guidance text
+    static const QString kSuccessText; // the status line of a run that found addresses
+    static const QString kTitlePrefix; // before the title in Label1 and the player's list
+    static const QColor kGuidanceGrey; // the input box's colour while it shows the guidance
+    static const QColor kTypingBlue;   // and while the user types
+    // The longest clipboard text a click into the input box pastes; no page address is longer.
+    static constexpr qsizetype kMaxPastedAddress = 4096;
+
+signals:
+    // A run ended with its verdict in the status line (resolved: it found addresses); an
+    // overtaken run ends without one.
+    void resolutionEnded(bool resolved);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The menu beside the window's own behaviour reads the quality row, the title and the list.
+    friend class AddressMenu;
+
+    void runResolution();
+    void preloadForInput();
+    void preloadForAddresses(bool resolved);
+    void filmNameSearch();
+    // The quality slot of Option1(slot): Text3, Text4, Text5, Text7 or Text8.
+    TextBox* slotBox(int slot) const;
+    void resetForRun();
+    void startRun();
+    void showEpisodes(const EpisodeLists& lists);
+    void showTitle(const QString& title);
+    void showSlot(int slot, const QString& address);
+    void endRun(const RunResult& result);
+    void successDisplay(int slot);
+    void failureOutcome();
+    void hideQualityRow();
+    // Empties the fetch buffer, the slots and the mark, and hides the address actions.
+    void clearSlotsAndActions();
+    // The chosen quality's address for a download, or nothing after telling the user why not.
+    std::optional<QString> downloadAddress();
+    // The chosen quality's slot, or nothing after telling the user to choose one.
+    std::optional<int> chosenQuality();
 
     TextBox* Text1;
     TextBox* Text2;
@@ -125,54 +162,11 @@ public:
 
     qint16 mCounter = 0;
 
-    static const QString kHint;        // the input box's guidance text
-    static const QString kSuccessText; // the status line of a run that found addresses
-    static const QString kTitlePrefix; // before the title in Label1 and the player's list
-    static const QColor kGuidanceGrey; // the input box's colour while it shows the guidance
-    static const QColor kTypingBlue;   // and while the user types
-    // The longest clipboard text a click into the input box pastes; no page address is longer.
-    static constexpr qsizetype kMaxPastedAddress = 4096;
-
-signals:
-    // A run ended with its verdict in the status line (resolved: it found addresses); an
-    // overtaken run ends without one.
-    void resolutionEnded(bool resolved);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void runResolution();
-    void preloadForInput();
-    void preloadForAddresses(bool resolved);
-    void filmNameSearch();
-    // The size a search gives the search window, in pixels.
-    static QSize searchWindowSize();
-    void resetForRun();
-    void startRun();
-    void showEpisodes(const EpisodeLists& lists);
-    void showTitle(const QString& title);
-    void showSlot(int slot, const QString& address);
-    void endRun(const RunResult& result);
-    void successDisplay(int slot);
-    void failureOutcome();
-    void hideQualityRow();
-    // Empties the fetch buffer, the slots and the mark, and hides the address actions.
-    void clearSlotsAndActions();
-    // The chosen quality's address for a download, or nothing after telling the user why not.
-    std::optional<QString> downloadAddress();
-    // The chosen quality's slot, or nothing after telling the user to choose one.
-    std::optional<int> chosenQuality();
-
     SiteConfig mConfig;
     // Kept as the link buttons keep them, decoded on every click.
     QString mContactNumber64;
     QString mMovieHost64;
-    std::unique_ptr<Formb> mFormb;
-    std::unique_ptr<Form2> mForm2;
+    OtherWindows& mOthers;
     Resolver* mResolver;
     // The run whose yields the controls show; a newer run overtakes it, and it is aborted.
     ResolutionRun* mRun = nullptr;

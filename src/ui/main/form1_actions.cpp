@@ -11,12 +11,11 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/text_box.h"
-#include "platform/uuflv.h"
-#include "platform/web_browser.h"
 #include "resolve/extraction.h"
 #include "resolve/text.h"
-#include "ui/browser/form2.h"
-#include "ui/player/formb.h"
+#include "ui/frame/other_windows.h"
+#include "ui/frame/player_window.h"
+#include "ui/frame/search_window.h"
 
 namespace {
 const QString kPrompt = QStringLiteral("提示！");
@@ -92,21 +91,20 @@ void Form1::orlobutton4_Click() {
 }
 
 void Form1::orlobutton5_Click() {
-    Formb& player = formb();
-    player.Label1->setText(Label1->text());
+    PlayerWindow& player = mOthers.player();
+    player.setTitle(Label1->text());
     const std::optional<int> quality = chosenQuality();
     if (!quality)
         return;
     if (*quality == 0 && Text6->Text() != QStringLiteral("1"))
         return;
-    // A window first shown with the player already in it is made for the player's picture: the
-    // play then adds its picture to the window as it is, instead of making it again (the window
-    // would vanish and come back).
-    player.UUFlv1->loadIfReady();
-    player.show();
-    player.setWindowTitle(Label1->text());
     const QString address = slotBox(*quality)->Text();
-    player.UUFlv1->PlayUrl(isWebAddress(address) ? address : QString());
+    player.play(Label1->text(), isWebAddress(address) ? address : QString());
+}
+
+void Form1::playQuality(int slot) {
+    Option1[slot]->setChecked(true);
+    orlobutton5_Click();
 }
 
 void Form1::contactLink_Click() {
@@ -124,14 +122,12 @@ void Form1::orlobutton9_Click() {
     Text1->setText(QString());
     Text1->setForeColor(kTypingBlue);
     const QString address = QStringLiteral("http://") + decoded(mMovieHost64);
-    const MessageBox::Answer answer = MessageBox::show(
+    MessageBox::ask(
         this, QStringLiteral("用内部浏览器打开页面可能会有卡顿现象，是否使用内部浏览器打开页面？"),
-        kPrompt, MessageBox::Buttons::YesNo);
-    if (answer == MessageBox::Answer::Yes) {
-        Form2& browser = form2();
-        browser.WebBrowser1->Navigate(address);
-        browser.show();
-    } else {
-        Shell::ShellExecute(address);
-    }
+        kPrompt, this, [this, address](MessageBox::Answer answer) {
+            if (answer == MessageBox::Answer::Yes)
+                mOthers.searchWindow().open(address);
+            else
+                Shell::ShellExecute(address);
+        });
 }

@@ -16,16 +16,16 @@
 #include "platform/text_box.h"
 #include "platform/timer.h"
 #include "platform/twips.h"
-#include "platform/web_browser.h"
 #include "resolve/play_api.h"
-#include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
-#include "ui/player/formb.h"
+#include "ui/frame/other_windows.h"
+#include "ui/frame/player_window.h"
+#include "ui/frame/search_window.h"
 
 void Form1::runResolution() {
     // A player never made plays nothing; a search need not make one.
-    if (mFormb)
-        mFormb->stopPlayback();
+    if (PlayerWindow* player = mOthers.madePlayer())
+        player->stopPlayback();
 
     const QString input = Text1->Text();
     if (input.isEmpty() || input == kHint) {
@@ -48,7 +48,7 @@ void Form1::runResolution() {
 
 void Form1::resetForRun() {
     List1->Clear();
-    formb().setPlaylist({});
+    mOthers.player().setPlaylist({});
     Label4->setText(QStringLiteral("正在获取视频地址......"));
     Label1->show();
     Label1->setText(QString());
@@ -84,14 +84,14 @@ void Form1::startRun() {
 
 void Form1::showEpisodes(const EpisodeLists& lists) {
     List1->AddItems(lists.urls);
-    formb().setPlaylist(lists.titles);
+    mOthers.player().setPlaylist(lists.titles);
     if (lists.selected >= 0)
         List1->setListIndex(static_cast<int>(lists.selected));
 }
 
 void Form1::showTitle(const QString& title) {
     Label1->setText(kTitlePrefix + title);
-    formb().setCurrentName(kTitlePrefix + title);
+    mOthers.player().setCurrentName(kTitlePrefix + title);
 }
 
 void Form1::showSlot(int slot, const QString& address) {
@@ -157,23 +157,17 @@ void Form1::Timer1_Timer() {
     Timer1->setEnabled(false);
 }
 
-QSize Form1::searchWindowSize() {
-    return {toPixels(23670), toPixels(12480)};
-}
-
 void Form1::filmNameSearch() {
-    Form2& browser = form2();
-    // Sized before it shows: the engine lays the page out and draws it once, at the size the
-    // window opens with, instead of once at its first size and once more at this one.
-    browser.resize(searchWindowSize());
-    browser.show();
+    mOthers.searchWindow().search(Text1->Text());
     hide();
-    browser.WebBrowser1->Navigate(searchAddress(mConfig.searchHost, Text1->Text()));
-    browser.setWindowTitle(Text1->Text() + QStringLiteral("的搜索结果"));
     Label1->setText(QString());
     Label4->setText(QString());
     hideQualityRow();
     clearSlotsAndActions();
+}
+
+QString Form1::inputText() const {
+    return Text1->Text();
 }
 
 void Form1::requestRun(const std::optional<QString>& address,
@@ -205,4 +199,15 @@ std::optional<QString> Form1::episodeAddress(int index) const {
 
 void Form1::selectEpisode(int index) {
     List1->setListIndex(index);
+}
+
+void Form1::showMain() {
+    show();
+}
+
+void Form1::bringMainForward() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }

@@ -3,12 +3,9 @@
 #include <optional>
 
 #include <QAction>
-#include <QLabel>
-#include <QRadioButton>
 #include <QSettings>
 
-#include "platform/text_box.h"
-#include "ui/main/form1.h"
+#include "ui/frame/main_window.h"
 #include "ui/player/formb.h"
 
 namespace {
@@ -21,11 +18,10 @@ QSettings userSettings() {
 const QString ContinuousPlay::kCaption = QStringLiteral("连续播放");
 const QString ContinuousPlay::kSettingsKey = QStringLiteral("player/continuousPlay");
 
-ContinuousPlay::ContinuousPlay(Form1& main, Formb& player)
+ContinuousPlay::ContinuousPlay(MainWindow& main, Formb& player)
     : QObject(&player), mMain(main), mPlayer(player), mAction(new QAction(kCaption, this)) {
     mAction->setCheckable(true);
     mAction->setChecked(userSettings().value(kSettingsKey, false).toBool());
-    connect(&mMain, &Form1::resolutionEnded, this, &ContinuousPlay::resolutionEnded);
     connect(mAction, &QAction::toggled, this, [this](bool on) {
         userSettings().setValue(kSettingsKey, on);
         if (!on)
@@ -48,7 +44,7 @@ void ContinuousPlay::episodeRequested(const QString& address) {
 
 void ContinuousPlay::resolutionEnded(bool resolved) {
     // Only the run of the episode asked for, and only when it found addresses.
-    if (mPending.isEmpty() || mMain.Text1->Text() != mPending)
+    if (mPending.isEmpty() || mMain.inputText() != mPending)
         return;
     mPending.clear();
     if (isOn() && resolved)
@@ -62,8 +58,7 @@ void ContinuousPlay::play() {
     if (!quality)
         return;
     // As the user would: that quality, then 在线观看; the player comes back to the front.
-    mMain.Option1[*quality]->setChecked(true);
-    mMain.orlobutton5_Click();
+    mMain.playQuality(*quality);
     mPlayer.raise();
     mPlayer.activateWindow();
 }

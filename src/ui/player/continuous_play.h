@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 
-class Form1;
 class Formb;
+class MainWindow;
 class QAction;
 
 class ContinuousPlay final : public QObject {
@@ -16,7 +16,7 @@ public:
     static const QString kCaption;
     static const QString kSettingsKey;
 
-    ContinuousPlay(Form1& main, Formb& player);
+    ContinuousPlay(MainWindow& main, Formb& player);
 
     bool isOn() const;
     void setOn(bool on);
@@ -31,7 +31,7 @@ public:
 private:
     void play();
 
-    Form1& mMain;
+    MainWindow& mMain;
     Formb& mPlayer;
     QAction* mAction;
     QString mPending; // the episode page the playlist moved to, until its run ends

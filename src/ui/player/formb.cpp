@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/list_box.h"
 #include "platform/message_box.h"
@@ -20,10 +21,10 @@
 #include "platform/uuflv.h"
 #include "resolve/text.h"
 #include "ui/button/orlobutton.h"
+#include "ui/frame/main_window.h"
 #include "ui/frame/system_frame.h"
+#include "ui/frame/window_layout.h"
 #include "ui/frame/window_placer.h"
-#include "ui/main/form1.h"
-#include "ui/main/window_layout.h"
 #include "ui/player/continuous_play.h"
 
 namespace {
@@ -68,7 +69,7 @@ const QString kPrompt = QStringLiteral("提示！");
 
 } // namespace
 
-Formb::Formb(Form1& main, QWidget* parent)
+Formb::Formb(MainWindow& main, QWidget* parent)
     : QWidget(parent), mMain(main), mContinuousPlay(new ContinuousPlay(main, *this)) {
     // Made first, so the player and the playlist lie over this data-only box.
     Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"),
@@ -191,10 +192,31 @@ void Formb::orlobutton2_Click() {
 }
 
 void Formb::showMain() {
-    mMain.setWindowState(mMain.windowState() & ~Qt::WindowMinimized);
-    mMain.show();
-    mMain.raise();
-    mMain.activateWindow();
+    mMain.bringMainForward();
+}
+
+void Formb::setTitle(const QString& title) {
+    Label1->setText(title);
+}
+
+void Formb::play(const QString& title, const QString& address) {
+    // The player goes in before the window first shows: a window shown without it would be made
+    // anew for the player's picture, vanishing and coming back.
+    UUFlv1->load();
+    show();
+    setWindowTitle(title);
+    UUFlv1->PlayUrl(address);
+}
+
+QStringList Formb::playlist() const {
+    QStringList titles;
+    for (int i = 0; i < List1->ListCount(); ++i)
+        titles.append(List1->List(i));
+    return titles;
+}
+
+void Formb::mainResolutionEnded(bool resolved) {
+    mContinuousPlay->resolutionEnded(resolved);
 }
 
 void Formb::stopPlayback() {
@@ -211,8 +233,8 @@ void Formb::setCurrentName(const QString& name) {
 }
 
 void Formb::requestEpisode(int index) {
-    mMain.requestRun(mMain.episodeAddress(index));
-    mContinuousPlay->episodeRequested(mMain.Text1->Text());
+    mMain.requestRun(mMain.episodeAddress(index), std::nullopt);
+    mContinuousPlay->episodeRequested(mMain.inputText());
 }
 
 void Formb::List1_Click() {
@@ -225,7 +247,9 @@ void Formb::UUFlv1_PlayEnded() {
     const int n = mMain.episodeCount();
     if (n == i + 1) {
         mMain.cancelRequestedRun();
-        MessageBox::show(this, QStringLiteral("列表播放完毕！"), kPrompt);
+        // Not inside the player's event: the box opens once the event is over.
+        QTimer::singleShot(
+            0, this, [this] { MessageBox::show(this, QStringLiteral("列表播放完毕！"), kPrompt); });
         return;
     }
     UUFlv1->setFullScreen(false);

@@ -4,22 +4,23 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/frame/player_window.h"
 #include "ui/frame/window_drag.h"
 
 class ContinuousPlay;
-class Form1;
 class ListBox;
+class MainWindow;
 class QLabel;
 class TextBox;
 class Timer;
 class UUFlv;
 class orlobutton;
 
-class Formb final : public QWidget {
+class Formb final : public QWidget, public PlayerWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Formb)
 public:
-    explicit Formb(Form1& main, QWidget* parent = nullptr);
+    explicit Formb(MainWindow& main, QWidget* parent = nullptr);
     ~Formb() override;
 
     void Form_Load();
@@ -40,23 +41,19 @@ public:
     void orlobutton2_Click();
     void orlobutton3_Click();
 
-    // Named calls of the main window's runs: stop the player, and the series' episode titles and
-    // the current video's name as a run finds them.
-    void stopPlayback();
-    void setPlaylist(const QStringList& titles);
-    void setCurrentName(const QString& name);
+    // Named calls of the main window: what to play, stopping, and the series' episode titles
+    // and the current video's name as a run finds them.
+    void setTitle(const QString& title) override;
+    void play(const QString& title, const QString& address) override;
+    void stopPlayback() override;
+    void setPlaylist(const QStringList& titles) override;
+    QStringList playlist() const override;
+    void setCurrentName(const QString& name) override;
+    // The main window's run ended (resolved: it found addresses).
+    void mainResolutionEnded(bool resolved);
 
     // The context menu's "连续播放" toggle.
     ContinuousPlay& continuousPlay() const { return *mContinuousPlay; }
-
-    QLabel* Label1;
-    ListBox* List1;
-    TextBox* Text1; // CurrentName: the name of the video being played
-    UUFlv* UUFlv1;
-    orlobutton* orlobutton1;
-    orlobutton* orlobutton2;
-    orlobutton* orlobutton3;
-    Timer* Timer1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,7 +74,16 @@ private:
     // when there is none).
     void requestEpisode(int index);
 
-    Form1& mMain;
+    QLabel* Label1;
+    ListBox* List1;
+    TextBox* Text1; // CurrentName: the name of the video being played
+    UUFlv* UUFlv1;
+    orlobutton* orlobutton1;
+    orlobutton* orlobutton2;
+    orlobutton* orlobutton3;
+    Timer* Timer1;
+
+    MainWindow& mMain;
     ContinuousPlay* mContinuousPlay;
     qint16 mGrip = 0;
     // Moving by the title bar or the picture.
