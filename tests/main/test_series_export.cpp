@@ -176,16 +176,16 @@ TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
 // kind handed anywhere.
 TEST_F(SeriesExport, AnAddressThatIsNoWebAddressIsNotCopied) {
     resolve(5001); // its 标清 slot holds "file:///etc/passwd…"
-    QTest::mouseClick(form->Option1[0], Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(form->Option1[0]->isChecked());
-    ASSERT_TRUE(form->Text3->Text().startsWith(u"file:"_s));
-    QMenu* m = contextMenuOf(form->Label1);
+    QTest::mouseClick(ui(*form).Option1[0], Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(ui(*form).Option1[0]->isChecked());
+    ASSERT_TRUE(ui(*form).Text3->Text().startsWith(u"file:"_s));
+    QMenu* m = contextMenuOf(ui(*form).Label1);
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
     EXPECT_FALSE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
     m->close();
     // Over 高清, whose address is a web address, both are there.
-    m = contextMenuOf(form->Option1[1]);
+    m = contextMenuOf(ui(*form).Option1[1]);
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
     EXPECT_TRUE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
