@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtPlugin>
@@ -30,6 +31,8 @@ public:
 struct HttpOptions {
     int maxRedirects = 10; // only redirects that are no less safe are followed
     qint64 readBuffer = 0; // what the network layer may hold ahead of the reader; 0: all
+    QList<std::pair<QByteArray, QByteArray>> headers = {}; // sent besides the client's own
+    std::optional<QByteArray> postBody = {};               // a POST of this body, not a GET
 };
 
 // One GET, started when it is made. Destroying it ends it: a request still running is aborted,
@@ -51,7 +54,7 @@ public:
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
-    // events must outlive the request.
+    // events must outlive the request. Despite its name, a POST when options carry a body.
     virtual std::unique_ptr<HttpRequest> get(const QUrl& url, const HttpOptions& options,
                                              HttpEvents* events) = 0;
 };
@@ -92,7 +95,7 @@ public:
     virtual std::unique_ptr<ScriptEngine> createScriptEngine() = 0;
 };
 
-#define TAMSEL_NET_PLUGIN_IID "org.tamsel.NetPlugin/1"
+#define TAMSEL_NET_PLUGIN_IID "org.tamsel.NetPlugin/2"
 Q_DECLARE_INTERFACE(NetPlugin, TAMSEL_NET_PLUGIN_IID)
 
 // The plugin, loaded now if it is not yet; null when no copy of it can be loaded, and then

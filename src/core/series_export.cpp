@@ -73,24 +73,47 @@ std::optional<QString> thunderLink(const QString& address) {
 }
 
 QString safeFileStem(const QString& title, const QString& fallback) {
+    // One pass over the title, so a hostile title of any length costs its length once: forbidden
+    // characters become "_", control characters blanks; leading dots and blanks (a hidden file)
+    // are skipped; the stem stops at its byte budget on a whole character; trailing dots and
+    // blanks, which vanish on some file systems, are cut at the end.
     static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
     QString stem;
-    for (const QChar c : titleLine(title))
-        stem += kForbidden.contains(c) ? u'_' : c;
-    // Leading dots hide a file, trailing dots and blanks vanish on some file systems.
-    while (!stem.isEmpty() && (stem.front() == u'.' || stem.front().isSpace()))
-        stem.remove(0, 1);
-    while (!stem.isEmpty() && (stem.back() == u'.' || stem.back().isSpace()))
-        stem.chop(1);
+    stem.reserve(std::min<qsizetype>(title.size(), kMaxStemBytes));
+    qsizetype bytes = 0;
+    qsizetype keep = 0; // the stem's length without trailing dots and blanks
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        QChar c = title[i];
+        QChar low;
+        if (c.isHighSurrogate() && i + 1 < title.size() && title[i + 1].isLowSurrogate())
+            low = title[++i];
+        else if (c.isSurrogate())
+            c = QChar::ReplacementCharacter;
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u' ';
+        else if (kForbidden.contains(c))
+            c = u'_';
+        const bool fades = low.isNull() && (c == u'.' || c.isSpace());
+        if (stem.isEmpty() && fades)
+            continue;
+        const qsizetype size = !low.isNull()         ? 4
+                               : c.unicode() < 0x80  ? 1
+                               : c.unicode() < 0x800 ? 2
+                                                     : 3;
+        if (bytes + size > kMaxStemBytes)
+            break;
+        bytes += size;
+        stem += c;
+        if (!low.isNull())
+            stem += low;
+        if (!fades)
+            keep = stem.size();
+    }
+    stem.truncate(keep);
     if (stem.isEmpty())
         stem = fallback;
     if (isReservedDeviceName(stem))
         stem.prepend(u'_');
-    while (stem.toUtf8().size() > kMaxStemBytes) {
-        stem.chop(1);
-        if (!stem.isEmpty() && stem.back().isHighSurrogate())
-            stem.chop(1);
-    }
     return stem;
 }
 

@@ -74,7 +74,11 @@ public:
                              QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setMaximumRedirectsAllowed(options.maxRedirects);
         request.setTransferTimeout(0); // the caller's own limit covers the whole transfer
-        return std::make_unique<QtHttpRequest>(mManager.get(request), options.readBuffer, events);
+        for (const auto& [name, value] : options.headers)
+            request.setRawHeader(name, value);
+        QNetworkReply* reply =
+            options.postBody ? mManager.post(request, *options.postBody) : mManager.get(request);
+        return std::make_unique<QtHttpRequest>(reply, options.readBuffer, events);
     }
 
 private:
