@@ -12,10 +12,11 @@
 #include "core/series_resolver.h"
 
 struct CommandLine {
-    enum class Kind { Window, Help, Version, Resolve, Series, UsageError };
+    enum class Kind { Window, Help, Version, Resolve, Series, Download, UsageError };
     static constexpr int kDefaultJobs = SeriesResolver::kDefaultConcurrency;
     static constexpr int kMaxJobs = 16;
     static constexpr int kDefaultTimeoutMs = FetchLimits{}.timeoutMs;
+    static constexpr int kDefaultDownloadJobs = 2;
 
     Kind kind = Kind::Window;
     QString address;            // the page address as given (normalised later, as the window does)
@@ -26,6 +27,13 @@ struct CommandLine {
     int jobs = kDefaultJobs;
     int timeoutMs = kDefaultTimeoutMs; // the limit on each fetch
     QString message;                   // a usage error's text
+    // Saving the video (download, series --download): a file or a folder (empty: the current
+    // one), replacing a finished file, or a hand-off to aria2 instead.
+    bool download = false;
+    QString outputFile;
+    QString directory;
+    bool force = false;
+    QString aria2Rpc; // empty: Tamsel saves the files itself
 };
 
 // The slot of a quality given by its code (any case) or its caption (标清 …); nothing if unknown.

@@ -105,7 +105,7 @@ TEST_F(DownloadTest, SavesTheWholeFileAndLeavesNothingBeside) {
     const DownloadOutcome o = run(address());
     EXPECT_EQ(o.status, Status::Saved) << o.error.toStdString();
     EXPECT_EQ(o.bytes, kClipSize);
-    EXPECT_EQ(readAll(target()), clip);
+    EXPECT_TRUE(readAll(target()) == clip);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QFileInfo(target()).fileName()});
 }
 
@@ -118,7 +118,7 @@ TEST_F(DownloadTest, ADroppedOrStalledLineIsContinuedWhereThePartEnds) {
         site.clearRequests();
         const DownloadOutcome o = run(address(u"%1=%2"_s.arg(fault).arg(kFaultAt)));
         EXPECT_EQ(o.status, Status::Saved) << o.error.toStdString();
-        EXPECT_EQ(readAll(target()), clip);
+        EXPECT_TRUE(readAll(target()) == clip);
         EXPECT_EQ(clipRequests(), 2);
         EXPECT_FALSE(QFileInfo::exists(target() + u".part"_s));
     }
@@ -157,7 +157,7 @@ TEST_F(DownloadTest, ALeftPartIsContinuedOnlyForTheSameFileServedInRanges) {
         }
         const DownloadOutcome second = run(address(c.second));
         EXPECT_EQ(second.status, Status::Saved) << second.error.toStdString();
-        EXPECT_EQ(readAll(target()), expected);
+        EXPECT_TRUE(readAll(target()) == expected);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(DownloadTest, AFinishedFileIsKeptUnlessForcedAndOneOfTheRightLengthSkippe
     force.force = true;
     o = run(address(), force);
     EXPECT_EQ(o.status, Status::Saved) << o.error.toStdString();
-    EXPECT_EQ(readAll(target()), clip);
+    EXPECT_TRUE(readAll(target()) == clip);
 }
 
 TEST_F(DownloadTest, AFolderThatCannotBeWrittenIsAFailureNamingThePath) {
@@ -237,7 +237,7 @@ TEST_F(DownloadTest, AFullDiskIsAFailureThatKeepsThePart) {
 
     const DownloadOutcome again = run(address());
     EXPECT_EQ(again.status, Status::Saved) << again.error.toStdString();
-    EXPECT_EQ(readAll(target()), clip);
+    EXPECT_TRUE(readAll(target()) == clip);
 }
 
 TEST_F(DownloadTest, StoppingKeepsAPartThatTheNextStartContinues) {
@@ -257,7 +257,7 @@ TEST_F(DownloadTest, StoppingKeepsAPartThatTheNextStartContinues) {
     download.start();
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(outcome->status, Status::Saved) << outcome->error.toStdString();
-    EXPECT_EQ(readAll(target()), clip);
+    EXPECT_TRUE(readAll(target()) == clip);
 }
 
 TEST(DownloadFileName, TitleAndQualityMadeSafe) {
