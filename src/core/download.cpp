@@ -15,8 +15,11 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr qint64 kChunk = 256 * 1024;
-// What the network layer may hold ahead of the disk: the bound on memory whatever the size.
-constexpr qint64 kReadBuffer = 2 * 1024 * 1024;
+// What the network layer may hold ahead of the disk: the bound on memory whatever the size. At
+// 2 MiB the network thread waited for the disk writes so often that a 200 MB clip over loopback
+// came at 0.4-0.6 x curl's rate; 16 MiB keeps it near curl's (bench_download) at about 40 MiB
+// peak.
+constexpr qint64 kReadBuffer = 16 * 1024 * 1024;
 constexpr int kMaxRedirects = 10;
 
 struct ContentRange {
