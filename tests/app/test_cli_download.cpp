@@ -146,6 +146,24 @@ TEST_F(DownloadCommandRuns, ASeriesIsSavedEpisodeByEpisodeWithFailuresNamed) {
         EXPECT_TRUE(readAll(saved(u"示例剧集第%1集 标清.mp4"_s.arg(k))) == clip) << k;
 }
 
+TEST_F(DownloadCommandRuns, OnATerminalAProgressLineShowsBytesRateAndTimeLeft) {
+    // script(1) gives the command a terminal; what it wrote comes back on standard output.
+    site.setLineRate(1024 * 1024);
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(u"script"_s, {u"-qec"_s,
+                                u"'%1' download '%2' --quality=350 -d '%3'"_s.arg(
+                                    QStringLiteral(TAMSEL_CLI_PROBE), page(1001), out.path()),
+                                u"/dev/null"_s});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString shown = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"\r\033[K示例电影第1集 标清.mp4  "_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u" / 2.0 MiB ("_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"/s  0:0"_s) && shown.contains(u" left"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"saved: "_s)) << shown.toStdString();
+}
+
 // SIGTERM (and Ctrl+C alike) ends the command promptly with a part that the next run continues.
 TEST_F(DownloadCommandRuns, AnInterruptedDownloadLeavesAPartTheNextRunContinues) {
     const QString file = saved(u"示例电影第1集 标清.mp4"_s);

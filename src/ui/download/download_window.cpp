@@ -130,6 +130,7 @@ void DownloadWindow::add(const QString& title, int quality, const QString& addre
     mList->setCellWidget(row, Actions, actions);
     mList->resizeColumnToContents(Actions);
 
+    QDir().mkpath(folder); // a folder that cannot be made shows as the download's failure
     const QString target =
         QDir(folder).filePath(downloadFileName(title, quality, address, u"video"_s));
     Row r;
