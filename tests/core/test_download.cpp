@@ -167,7 +167,9 @@ TEST_F(DownloadTest, AShortBodyIsAFailureThatKeepsThePart) {
     EXPECT_EQ(o.status, Status::Failed);
     EXPECT_FALSE(QFileInfo::exists(target()));
     EXPECT_EQ(QFileInfo(target() + u".part"_s).size(), kFaultAt);
-    EXPECT_EQ(clipRequests(), 3);
+    // Every try asked again; the network layer itself may resend a request whose connection
+    // closed before any answer, so the count is a floor here.
+    EXPECT_GE(clipRequests(), 3);
 }
 
 TEST_F(DownloadTest, ServerErrorsAreTriedABoundedNumberOfTimesClientErrorsOnce) {
