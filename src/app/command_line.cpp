@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include "core/aria2_rpc.h"
 #include "core/site_config.h"
 #include "resolve/extraction.h"
 
@@ -118,7 +119,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
         return c;
     }
     const bool series = first == u"series"_s;
-    if (!series && first != u"resolve"_s)
+    const bool download = first == u"download"_s;
+    if (!series && !download && first != u"resolve"_s)
         return usageError(u"unknown command \"%1\""_s.arg(first));
 
     QCommandLineParser parser;
@@ -132,11 +134,18 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
     const QCommandLineOption thunder(u"thunder"_s, {}, u"FILE"_s);
     const QCommandLineOption list(u"list"_s);
     const QCommandLineOption jobs(u"jobs"_s, {}, u"N"_s);
+    const QCommandLineOption output(u"o"_s, {}, u"FILE"_s);
+    const QCommandLineOption directory(QStringList{u"d"_s, u"download"_s}, {}, u"DIR"_s);
+    const QCommandLineOption force(u"force"_s);
+    const QCommandLineOption aria2Rpc(u"aria2-rpc"_s, {}, u"URL"_s);
     parser.addOptions({help, quality, timeout});
+    if (series || download)
+        parser.addOption(aria2Rpc);
+    parser.addOption(json);
     if (series)
-        parser.addOptions({m3u, aria2, thunder, list, jobs});
-    else
-        parser.addOption(json);
+        parser.addOptions({m3u, aria2, thunder, list, jobs, directory, force});
+    if (download)
+        parser.addOptions({output, directory, force});
     QStringList rest = arguments.mid(1);
     rest.front() = arguments.front(); // the parser skips the first argument as the program
     if (!parser.parse(rest))
@@ -148,7 +157,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
     }
 
     CommandLine c;
-    c.kind = series ? CommandLine::Kind::Series : CommandLine::Kind::Resolve;
+    c.kind = series     ? CommandLine::Kind::Series
+             : download ? CommandLine::Kind::Download
+                        : CommandLine::Kind::Resolve;
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(u"%1 needs a page address"_s.arg(first));
@@ -181,10 +192,28 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
                 parser.value(timeout)));
         c.timeoutMs = *ms;
     }
+    if (download || (series && (parser.isSet(aria2Rpc) || parser.isSet(directory)))) {
+        c.download = true;
+        c.aria2Rpc = parser.isSet(aria2Rpc) ? parser.value(aria2Rpc) : QString();
+        if (parser.isSet(aria2Rpc) && c.aria2Rpc.isEmpty())
+            c.aria2Rpc = QString::fromLatin1(Aria2Rpc::kDefaultEndpoint);
+        c.directory = parser.isSet(directory) ? parser.value(directory) : QString();
+        c.force = parser.isSet(force);
+        if (download && parser.isSet(output)) {
+            if (parser.isSet(directory))
+                return usageError(u"give -o FILE or -d DIR, not both"_s);
+            c.outputFile = parser.value(output);
+        }
+    }
     if (!series) {
         c.json = parser.isSet(json);
         return c;
     }
+    if (c.download)
+        c.jobs = CommandLine::kDefaultDownloadJobs;
+    c.json = parser.isSet(json);
+    if (c.json && !c.download)
+        return usageError(u"series takes --json only with --download or --aria2-rpc"_s);
 
     int outputs = 0;
     for (const auto& [option, format] :
@@ -200,8 +229,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
     }
     if (parser.isSet(list))
         ++outputs;
+    if (c.download)
+        ++outputs;
     if (outputs > 1)
-        return usageError(u"give one of --m3u, --aria2, --thunder, --list"_s);
+        return usageError(u"give one of --m3u, --aria2, --thunder, --list, --download"_s);
     if (parser.isSet(jobs)) {
         bool ok = false;
         c.jobs = parser.value(jobs).toInt(&ok);
@@ -224,6 +255,9 @@ QString commandLineHelp(const QString& pageHost) {
   tamsel resolve ADDRESS [--quality Q] [--json] [--timeout SECONDS]
   tamsel series ADDRESS --quality Q [--m3u FILE | --aria2 FILE | --thunder FILE | --list]
                          [--jobs N] [--timeout SECONDS]
+  tamsel download ADDRESS [--quality Q] [-o FILE | -d DIR] [--timeout SECONDS] [--force]
+                          [--json] [--aria2-rpc URL]
+  tamsel series ADDRESS --quality Q --download DIR [--jobs N] [--force] [--aria2-rpc URL]
   tamsel --help | --version
 
 resolve   resolves one video page as the main window does and prints the stream address of
@@ -234,11 +268,21 @@ series    resolves every episode of the page's episode list, N at a time (defaul
           default, to standard output; FILE "-" is standard output too). Each address is written
           once. An episode whose fetch fails is tried once more, then named on standard error
           with its cause; the others are still written.
+download  saves the video of quality Q (default: the best offered) as FILE, or in DIR under
+          "<title> <quality>.<suffix>". It goes to FILE.part first and becomes FILE only when
+          complete; an interrupted download continues where it stopped on the next run. A
+          finished file is never replaced without --force. With --aria2-rpc the address goes
+          to a running aria2 instead (default http://127.0.0.1:6800/jsonrpc; a secret as
+          http://token:SECRET@host:port/jsonrpc). series --download saves every episode into
+          DIR, 2 at once unless --jobs says otherwise.
 
 Options:
   --quality Q        350 (标清), 1000 (高清), 1300 (超清), 720p or 1080p
   --timeout SECONDS  time limit of each fetch (default 30)
-  --jobs N           episodes resolved at once (default 4); at most 6, more are taken as 6
+  --jobs N           episodes resolved at once (default 4; 2 for --download); at most 6, more
+                     are taken as 6
+  --timeout SECONDS  for a download: no data for this long counts as a dropped line
+  --json             download: one JSON object per file (path, bytes, address) on stdout
   --no-sandbox       the windows' browser runs without Chromium's sandbox, which it cannot have
                      as root (the same as QTWEBENGINE_DISABLE_SANDBOX=1); for trusted pages only
 
@@ -248,9 +292,11 @@ a film name can only be searched in the window. Given alone, ADDRESS must begin 
 addresses are printed or written; a quality whose address is anything else counts as failed.
 Options go after the command; before it, only Qt's own window options (-platform …).
 
-Exit status: 0 success, 1 resolution failed (also when some episodes failed), 2 usage error.
+Exit status: 0 success, 1 resolution or download failed (also when some episodes failed),
+2 usage error.
 
 Example:
   tamsel series http://%1/ptv/vplay/2253753.html --quality 1000 --m3u series.m3u
+  tamsel download http://%1/ptv/vplay/2253753.html --quality 1000 -d ~/Videos
 )"_s.arg(pageHost);
 }

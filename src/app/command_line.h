@@ -12,11 +12,12 @@
 #include "core/series_resolver.h"
 
 struct CommandLine {
-    enum class Kind { Window, Help, Version, Resolve, Series, UsageError };
+    enum class Kind { Window, Help, Version, Resolve, Series, Download, UsageError };
     static constexpr int kDefaultJobs = SeriesResolver::kDefaultConcurrency;
     // Qt keeps at most six connections open to one host: more episodes at once only wait.
     static constexpr int kMaxJobs = 6;
     static constexpr int kDefaultTimeoutMs = FetchLimits{}.timeoutMs;
+    static constexpr int kDefaultDownloadJobs = 2;
 
     Kind kind = Kind::Window;
     QString address; // the page address as given (normalised later, as the window does); with
@@ -29,6 +30,13 @@ struct CommandLine {
     int timeoutMs = kDefaultTimeoutMs; // the limit on each fetch
     QString message;                   // a usage error's text
     QString notice;                    // a note for standard error (an option taken otherwise)
+    // Saving the video (download, series --download): a file or a folder (empty: the current
+    // one), replacing a finished file, or a hand-off to aria2 instead.
+    bool download = false;
+    QString outputFile;
+    QString directory;
+    bool force = false;
+    QString aria2Rpc; // empty: Tamsel saves the files itself
 };
 
 // The slot of a quality given by its code (any case) or its caption (标清 …); nothing if unknown.

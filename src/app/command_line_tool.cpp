@@ -1,13 +1,21 @@
 #include "app/command_line_tool.h"
 
+#include <csignal>
+
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDir>
 #include <QJsonObject>
+#include <QSet>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include "app/download_command.h"
+#include "core/download.h"
 #include "core/page_resolver.h"
 #include "core/resolver.h"
 #include "core/series_export.h"
@@ -70,6 +78,28 @@ CommandLineTool::CommandLineTool(const CommandLine& command, const SiteConfig& c
 
 CommandLineTool::~CommandLineTool() = default;
 
+void CommandLineTool::interrupt() {
+    if (mDownload) {
+        mDownload->interrupt();
+        return;
+    }
+    print(mErr, u"tamsel: interrupted\n"_s);
+    emit finished(kFailed);
+}
+
+QString CommandLineTool::targetFor(const QString& title, int slot, const QString& address) const {
+    if (!mCommand.outputFile.isEmpty())
+        return mCommand.outputFile;
+    const QString folder = mCommand.directory.isEmpty() ? u"."_s : mCommand.directory;
+    return QDir(folder).filePath(downloadFileName(title, slot, address, u"video"_s));
+}
+
+void CommandLineTool::download(const QList<DownloadJob>& jobs, int failedBefore) {
+    mDownload = std::make_unique<DownloadCommand>(mCommand, mOut, mErr, mTerminal);
+    connect(mDownload.get(), &DownloadCommand::finished, this, &CommandLineTool::finished);
+    mDownload->start(jobs, failedBefore);
+}
+
 void CommandLineTool::print(std::FILE* stream, const QString& text) const {
     std::fputs(text.toUtf8().constData(), stream);
     std::fflush(stream);
@@ -104,7 +134,7 @@ void CommandLineTool::start() {
 
 void CommandLineTool::pageResolved() {
     const RunResult& r = mPage->result();
-    if (mCommand.kind == CommandLine::Kind::Resolve) {
+    if (mCommand.kind != CommandLine::Kind::Series) {
         printResolution();
         return;
     }
@@ -132,6 +162,11 @@ void CommandLineTool::printResolution() {
         fail(r.page() + u": "_s + r.describeFailure());
         return;
     }
+    if (mCommand.kind == CommandLine::Kind::Download) {
+        const QString title = r.title.value_or(QString());
+        download({{title, r.taken, targetFor(title, *r.quality, r.taken)}}, 0);
+        return;
+    }
     print(mOut, (mCommand.json ? resolutionJson(r) : addressLine(r.taken)) + u'\n');
     emit finished(kSuccess);
 }
@@ -157,6 +192,31 @@ void CommandLineTool::seriesFinished() {
     if (mTerminal)
         print(mErr, u"\n"_s);
     QList<EpisodeOutcome> outcomes = mSeries->outcomes();
+    if (mCommand.download) {
+        QList<DownloadJob> jobs;
+        QSet<QString> used; // two episodes of one title must not save into one file
+        int failed = 0;
+        for (qsizetype i = 0; i < outcomes.size(); ++i) {
+            const EpisodeOutcome& o = outcomes[i];
+            if (!o.succeeded()) {
+                ++failed;
+                printLine(mErr,
+                          u"failed: %1 (%2): %3"_s.arg(o.title, o.page, o.result.describeFailure()));
+                continue;
+            }
+            const QString& address = o.result.taken;
+            const QString base = targetFor(o.title.isEmpty() ? QString::number(i + 1) : o.title,
+                                           *mCommand.quality, address);
+            QString path = base;
+            const qsizetype dot = base.lastIndexOf(u'.');
+            for (int n = 2; used.contains(path.toLower()); ++n)
+                path = base.left(dot) + u" (%1)"_s.arg(n) + base.mid(dot);
+            used.insert(path.toLower());
+            jobs.append({o.title, address, path});
+        }
+        download(jobs, failed);
+        return;
+    }
     const OutcomeExport text = exportOutcomes(mCommand.format, outcomes);
     bool allPassed = true;
     for (const EpisodeOutcome& o : std::as_const(outcomes)) {
@@ -208,12 +268,34 @@ std::optional<int> runCommandLine(int& argc, char** argv, const SiteConfig& conf
         return CommandLineTool::kUsage;
     case CommandLine::Kind::Resolve:
     case CommandLine::Kind::Series:
+    case CommandLine::Kind::Download:
         break;
     }
     if (!command.notice.isEmpty())
         std::fputs((u"tamsel: "_s + command.notice + u'\n').toUtf8().constData(), stderr);
     QCoreApplication app(argc, argv);
     CommandLineTool tool(command, config, stdout, stderr);
+    // Ctrl+C and SIGTERM reach the event loop through a socket pair, the one thing a signal
+    // handler may safely do; the tool then stops its downloads with their parts kept.
+    static int signalPipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> onSignal;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            const char byte = 1;
+            [[maybe_unused]] const auto n = ::write(signalPipe[0], &byte, 1);
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGTERM, &action, nullptr);
+        onSignal = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(onSignal.get(), &QSocketNotifier::activated, &tool, [&tool] {
+            char byte = 0;
+            [[maybe_unused]] const auto n = ::read(signalPipe[1], &byte, 1);
+            tool.interrupt();
+        });
+    }
     QObject::connect(&tool, &CommandLineTool::finished, &app,
                      [](int status) { QCoreApplication::exit(status); });
     QTimer::singleShot(0, &tool, &CommandLineTool::start);

@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "core/site_config.h"
 
+class DownloadCommand;
 class PageResolver;
 class Resolver;
 class SeriesResolver;
@@ -30,6 +31,8 @@ public:
 
     // Begins the command; finished comes later, never from within this call.
     void start();
+    // Ctrl+C or SIGTERM: downloads keep their parts; finished comes promptly.
+    void interrupt();
 
 signals:
     void finished(int status);
@@ -39,6 +42,8 @@ private:
     void printResolution();
     void seriesProgress(int index);
     void seriesFinished();
+    void download(const QList<struct DownloadJob>& jobs, int failedBefore);
+    QString targetFor(const QString& title, int slot, const QString& address) const;
     void fail(const QString& message);
     void print(std::FILE* stream, const QString& text) const;
     // One line, its controls and bidirectional formatting escaped.
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<Resolver> mResolver;
     std::unique_ptr<PageResolver> mPage;
     std::unique_ptr<SeriesResolver> mSeries;
+    std::unique_ptr<DownloadCommand> mDownload;
 };
 
 // The program's entry for commands, decided before any application object exists: nothing when

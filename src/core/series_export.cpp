@@ -103,6 +103,10 @@ std::optional<QString> thunderLink(const QString& address) {
 }
 
 QString safeFileStem(const QString& title, const QString& fallback) {
+    // One pass over the title, so a hostile title of any length costs its length once: forbidden
+    // characters become "_", control characters blanks; leading dots and blanks (a hidden file)
+    // are skipped; the stem stops at its byte budget on a whole character; trailing dots and
+    // blanks, which vanish on some file systems, are cut at the end.
     static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
     QString stem = titleLine(title);
     for (QChar& c : stem)

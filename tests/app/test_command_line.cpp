@@ -111,6 +111,40 @@ TEST(CommandLineParse, SeriesAndItsOutputs) {
     }
 }
 
+TEST(CommandLineParse, DownloadAndSeriesDownloadWithTheirOptions) {
+    CommandLine c = parse({u"download"_s, kPage});
+    EXPECT_EQ(c.kind, Kind::Download);
+    EXPECT_TRUE(c.download);
+    EXPECT_FALSE(c.quality.has_value());
+    EXPECT_EQ(c.directory, QString());
+    EXPECT_EQ(c.outputFile, QString());
+    EXPECT_EQ(c.aria2Rpc, QString());
+
+    c = parse({u"download"_s, kPage, u"--quality=1000"_s, u"-o"_s, u"a.mp4"_s, u"--force"_s,
+               u"--json"_s, u"--timeout=5"_s});
+    EXPECT_EQ(c.quality, 1);
+    EXPECT_EQ(c.outputFile, u"a.mp4"_s);
+    EXPECT_TRUE(c.force && c.json);
+    EXPECT_EQ(c.timeoutMs, 5000);
+
+    c = parse({u"download"_s, kPage, u"-d"_s, u"films"_s, u"--aria2-rpc"_s,
+               u"http://token:s@127.0.0.1:6800/jsonrpc"_s});
+    EXPECT_EQ(c.directory, u"films"_s);
+    EXPECT_EQ(c.aria2Rpc, u"http://token:s@127.0.0.1:6800/jsonrpc"_s);
+
+    c = parse({u"series"_s, kPage, u"--quality=350"_s, u"--download"_s, u"films"_s});
+    EXPECT_EQ(c.kind, Kind::Series);
+    EXPECT_TRUE(c.download);
+    EXPECT_EQ(c.directory, u"films"_s);
+    EXPECT_EQ(c.jobs, 2);
+    c = parse({u"series"_s, kPage, u"--quality=350"_s, u"--download=films"_s, u"--jobs=4"_s});
+    EXPECT_EQ(c.jobs, 4);
+    // Without --download a series is an export, as before.
+    c = parse({u"series"_s, kPage, u"--quality=350"_s});
+    EXPECT_FALSE(c.download);
+    EXPECT_EQ(c.jobs, CommandLine::kDefaultJobs);
+}
+
 TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
     const std::pair<QStringList, QString> cases[] = {
         {{u"play"_s, kPage}, u"unknown command \"play\""_s},
@@ -124,7 +158,13 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
         {{u"resolve"_s, kPage, u"--quality"_s, u"4k"_s}, u"unknown quality \"4k\""_s},
         {{u"resolve"_s, kPage, u"--quality"_s}, u"Missing value after '--quality'."_s},
         {{u"resolve"_s, kPage, u"--m3u"_s, u"x"_s}, u"Unknown option 'm3u'."_s},
-        {{u"series"_s, kPage, u"--json"_s, u"--quality"_s, u"350"_s}, u"Unknown option 'json'."_s},
+        {{u"series"_s, kPage, u"--json"_s, u"--quality"_s, u"350"_s},
+         u"series takes --json only with --download"_s},
+        {{u"download"_s, kPage, u"-o"_s, u"a.mp4"_s, u"-d"_s, u"dir"_s}, u"not both"_s},
+        {{u"download"_s, kPage, u"--jobs=2"_s}, u"Unknown option 'jobs'."_s},
+        {{u"resolve"_s, kPage, u"--aria2-rpc=http://h/"_s}, u"Unknown option 'aria2-rpc'."_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--download=d"_s, u"--m3u=a"_s},
+         u"give one of --m3u, --aria2, --thunder, --list, --download"_s},
         {{u"resolve"_s, kPage, u"--timeout"_s, u"0"_s}, u"--timeout wants seconds above 0"_s},
         {{u"resolve"_s, kPage, u"--timeout"_s, u"soon"_s}, u"--timeout wants seconds"_s},
         {{u"resolve"_s, kPage, u"--timeout"_s, u"inf"_s}, u"--timeout wants seconds"_s},

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include "support/export_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/window_controls.h"
+#include "ui/download/download_window.h"
 #include "ui/main/address_menu.h"
 #include "ui/main/form1.h"
 #include "ui/main/series_export_dialog.h"
@@ -133,7 +135,10 @@ TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
     for (QAction* a : m->actions())
         if (!a->isSeparator())
             captions << a->text();
-    EXPECT_EQ(captions, (QStringList{u"复制地址"_s, u"复制迅雷链接"_s, u"导出整部剧集…"_s}));
+    EXPECT_EQ(captions, (QStringList{u"复制地址"_s, u"复制迅雷链接"_s, u"导出整部剧集…"_s,
+                                     u"下载到…"_s, u"发送到 aria2"_s}));
+    EXPECT_FALSE(entry(m, DownloadWindow::kSaveTo)->isEnabled());
+    EXPECT_FALSE(entry(m, DownloadWindow::kSendToAria2)->isEnabled());
     EXPECT_FALSE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
     EXPECT_FALSE(entry(m, AddressMenu::kCopyThunderLink)->isEnabled());
     EXPECT_TRUE(entry(m, AddressMenu::kExportSeries)->isEnabled());
@@ -220,6 +225,36 @@ TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
         EXPECT_EQ(dialog->statusLabel->text(), u"导出完成：已写入 3 集"_s);
         EXPECT_FALSE(dialog->failureList->isVisible());
     }
+}
+
+// Saving the videos themselves: the menu offers it for the chosen quality, and the export
+// dialog's 下载 format saves every episode into the folder its file field names.
+TEST_F(SeriesExport, TheDownloadFormatSavesEveryEpisodeIntoTheFolder) {
+    QTemporaryDir clips;
+    QFile clip(clips.filePath(u"default.mp4"_s));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write(QByteArray(1000, 'c'));
+    clip.close();
+    site->setClipDirectory(clips.path());
+    resolve(2002);
+    QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    QMenu* m = contextMenuOf(form->Label1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(entry(m, DownloadWindow::kSaveTo), nullptr);
+    EXPECT_NE(entry(m, DownloadWindow::kSendToAria2), nullptr);
+    m->close();
+    SeriesExportDialog* dialog = openExport();
+    ASSERT_NE(dialog, nullptr);
+    dialog->formatBox->setCurrentIndex(4);
+    EXPECT_EQ(dialog->formatBox->currentText(), u"下载"_s);
+    const QString folder = dir.filePath(u"示例剧集"_s);
+    dialog->fileEdit->setText(folder);
+    ASSERT_TRUE(exported(dialog));
+    for (int k = 1; k <= 3; ++k) {
+        const QString file = folder + u"/示例剧集第%1集 高清.mp4"_s.arg(k);
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).size() == 1000; })) << k;
+    }
+    site->setClipDirectory({});
 }
 
 TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {

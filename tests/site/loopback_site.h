@@ -46,6 +46,7 @@
 // | 7001..7003 | "缺集剧集第k集"; each the same records 7001, 7002, 7003; 7002's page answers  |
 // |            | HTTP 500 with a short plain-text body                                       |
 // | 7201..7400 | "基准剧集第k集" (k = 1..200); each the same 200 records 7201..7400           |
+// | 7501..7520 | "下载剧集第k集" (k = 1..20); each the same 20 records 7501..7520             |
 //
 // Play API, GET /mms/out/video/play?id=<vid>&…&tkey=<key>&…: a tkey that is not siteKey(t) for
 // some t within ±120 s of siteTimeValue(now) gets {"statuscode":"1002","message":"tkey error"}.
@@ -57,6 +58,14 @@
 // Clips, GET /clip/<name> (query ignored, Range honoured with 206): the first file of the clip
 // directory among <name>, <vid>.mp4, <vid>.flv, default.mp4, default.flv, where <vid> is <name>
 // up to its first "_" or "."; otherwise 404 (also for names with a slash or a leading dot).
+// Every clip answer carries an ETag (from the file's size and modification time) and a
+// Last-Modified; an If-Range that matches neither gets the whole file (200). Faults by query:
+//   cut=N     an answer that reaches past byte N of the file stops there with a reset
+//   stall=N   the same, but the connection stays open and silent
+//   short=N   every answer ends at byte N with an orderly close, its Content-Length unkept
+//   norange=1 Range is ignored: always 200 with the whole file
+//   status=N  an answer of status N with a short plain body
+// A file changed between two requests shows as new validators.
 //
 // Search GET /s?wd=<UTF-8, percent-encoded>… and movie channel GET /: link pages with a 60 px
 // heading (the decoded search text, or "电影频道"), then full-width blocks of 80 px, link i

@@ -115,6 +115,11 @@ void SiteConnection::respond(const SiteResponse& response) {
     case SiteResponse::Delivery::ResetMidBody:
         mEnd = mResponse.length / 2;
         break;
+    case SiteResponse::Delivery::CutAt:
+    case SiteResponse::Delivery::StallAt:
+    case SiteResponse::Delivery::ShortAt:
+        mEnd = qBound<qint64>(0, mResponse.cutAt, mResponse.length);
+        break;
     default:
         mEnd = mResponse.length;
         break;
@@ -130,7 +135,8 @@ void SiteConnection::writeMore() {
         if (mBytesPerSecond > 0) {
             // A line of limited rate: never more out than the time since the body began allows,
             // in pieces of a few packets, as a line delivers them.
-            const qint64 allowed = mLine.nsecsElapsed() / 1000 * mBytesPerSecond / 1'000'000 - mSent;
+            const qint64 allowed =
+                mLine.nsecsElapsed() / 1000 * mBytesPerSecond / 1'000'000 - mSent;
             const qint64 piece = qMin(kLinePiece, mEnd - mSent);
             if (allowed < piece) {
                 if (!mPace.isActive())
@@ -150,8 +156,11 @@ void SiteConnection::writeMore() {
     }
     if (mSent < mEnd || mSocket->bytesToWrite() > 0)
         return;
+    if (mResponse.delivery == SiteResponse::Delivery::StallAt)
+        return; // held open, silent, until the client gives up
     mFinishing = true;
-    if (mResponse.delivery == SiteResponse::Delivery::ResetMidBody) {
+    if (mResponse.delivery == SiteResponse::Delivery::ResetMidBody ||
+        mResponse.delivery == SiteResponse::Delivery::CutAt) {
         // Give the client a moment to read the half before the reset discards what is in flight.
         QTimer::singleShot(100, this, &SiteConnection::resetNow);
         return;

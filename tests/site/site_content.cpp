@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QLocale>
 
 #include "site/broken_answers.h"
 #include "site/site_key.h"
@@ -78,6 +79,8 @@ constexpr qint64 kRecoveringSeriesFailing = 7012;
 constexpr qint64 kRepeatedEpisode = 6031; // its list names it a thousand times
 constexpr qint64 kLongSeries = 7201;
 constexpr int kLongSeriesCount = 200;
+constexpr qint64 kDownloadSeries = 7501;
+constexpr int kDownloadSeriesCount = 20;
 
 struct ExportSeries {
     qint64 first;
@@ -92,6 +95,8 @@ std::optional<ExportSeries> exportSeriesOf(qint64 id) {
         return ExportSeries{kRecoveringSeries, kGappedSeriesCount, u"重试剧集"_s};
     if (id >= kLongSeries && id < kLongSeries + kLongSeriesCount)
         return ExportSeries{kLongSeries, kLongSeriesCount, u"基准剧集"_s};
+    if (id >= kDownloadSeries && id < kDownloadSeries + kDownloadSeriesCount)
+        return ExportSeries{kDownloadSeries, kDownloadSeriesCount, u"下载剧集"_s};
     return std::nullopt;
 }
 
@@ -583,24 +588,58 @@ SiteResponse SiteContent::clip(const QByteArray& rawName, const SiteRequest& req
                                 ? QByteArrayLiteral("video/mp4")
                                 : QByteArrayLiteral("application/octet-stream");
 
+    // Validators as common servers make them: the ETag from size and modification time.
+    const QDateTime modified = QFileInfo(path).lastModified().toUTC();
+    const QByteArray etag = '"' + QByteArray::number(size, 16) + '-' +
+                            QByteArray::number(modified.toMSecsSinceEpoch(), 16) + '"';
+    const QByteArray lastModified =
+        QLocale::c().toString(modified, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s).toLatin1();
+    const QByteArray query = request.target.mid(request.target.indexOf('?') + 1);
+    auto fault = [&](const char* key) {
+        bool ok = false;
+        const qint64 at = queryValue(query, key).toLongLong(&ok);
+        return ok ? std::optional<qint64>(at) : std::nullopt;
+    };
+    if (const auto status = fault("status"))
+        return SiteResponse::bytes(int(*status), kPlain, QByteArrayLiteral("server trouble\n"));
+
+    // If-Range with a validator that no longer holds asks for the whole file instead.
+    const QByteArray ifRange = request.headers.value("if-range");
+    const bool rangeValid = ifRange.isEmpty() || ifRange == etag || ifRange == lastModified;
     bool unsatisfiable = false;
-    const auto range = parseRange(request.headers.value("range"), size, &unsatisfiable);
+    const auto range = queryValue(query, "norange") == "1" || !rangeValid
+                           ? std::nullopt
+                           : parseRange(request.headers.value("range"), size, &unsatisfiable);
     if (unsatisfiable) {
         SiteResponse r = SiteResponse::bytes(416, kPlain, {});
         r.headers.append(
             {QByteArrayLiteral("Content-Range"), "bytes */" + QByteArray::number(size)});
         return r;
     }
-    const qint64 from = range ? range->first : 0;
+    const auto [from, to] = range.value_or(std::pair<qint64, qint64>{0, size - 1});
     SiteResponse r = SiteResponse::bytes(range ? 206 : 200, type, {});
     r.headers.append({QByteArrayLiteral("Accept-Ranges"), QByteArrayLiteral("bytes")});
+    r.headers.append({QByteArrayLiteral("ETag"), etag});
+    r.headers.append({QByteArrayLiteral("Last-Modified"), lastModified});
     if (range)
-        r.headers.append({QByteArrayLiteral("Content-Range"),
-                          "bytes " + QByteArray::number(range->first) + '-' +
-                              QByteArray::number(range->second) + '/' + QByteArray::number(size)});
-    r.length = range ? range->second - range->first + 1 : size;
-    r.read = [file, from](qint64 offset, qint64 n) {
-        return file->seek(from + offset) ? file->read(n) : QByteArray();
+        r.headers.append({QByteArrayLiteral("Content-Range"), "bytes " + QByteArray::number(from) +
+                                                                  '-' + QByteArray::number(to) +
+                                                                  '/' + QByteArray::number(size)});
+    r.length = to - from + 1;
+    r.read = [file, start = from](qint64 offset, qint64 n) {
+        return file->seek(start + offset) ? file->read(n) : QByteArray();
     };
+    // The faults a downloader meets, at a byte of the file: a cut or a stall there hits only an
+    // answer that reaches past it, so a resumed request gets the rest; a short body always ends
+    // there.
+    for (const auto& [key, delivery] : {std::pair{"cut", SiteResponse::Delivery::CutAt},
+                                        std::pair{"stall", SiteResponse::Delivery::StallAt},
+                                        std::pair{"short", SiteResponse::Delivery::ShortAt}}) {
+        const auto at = fault(key);
+        if (at && (delivery == SiteResponse::Delivery::ShortAt || from < *at)) {
+            r.delivery = delivery;
+            r.cutAt = std::max<qint64>(0, *at - from);
+        }
+    }
     return r;
 }

@@ -21,6 +21,9 @@ struct SiteResponse {
         Drip,         // headers, then one body byte per second
         ResetMidBody, // headers, half the body, then a connection reset
         Raw,          // the reader's bytes as they are, head included, `length` of them in all
+        CutAt,        // headers, the body up to `cutAt`, then a connection reset
+        StallAt,      // headers, the body up to `cutAt`, then nothing; the connection stays open
+        ShortAt,      // headers, the body up to `cutAt`, then an orderly close
     };
     using Reader = std::function<QByteArray(qint64 offset, qint64 size)>;
 
@@ -29,6 +32,7 @@ struct SiteResponse {
     QList<std::pair<QByteArray, QByteArray>> headers; // besides Content-Length and Connection
     qint64 length = 0; // the promised Content-Length (Raw: all bytes, head included)
     Reader read;       // up to size body bytes from offset
+    qint64 cutAt = 0;  // CutAt, StallAt, ShortAt: how many body bytes go out
 
     static SiteResponse bytes(int status, const QByteArray& type, const QByteArray& body) {
         SiteResponse r;

@@ -15,6 +15,7 @@
 #include "ui/frame/other_windows.h"
 #include "ui/frame/player_window.h"
 #include "ui/main/form1.h"
+#include "ui/download/download_window.h"
 #include "ui/main/series_export_dialog.h"
 
 const QString AddressMenu::kCopyAddress = QStringLiteral("复制地址");
@@ -71,6 +72,16 @@ void AddressMenu::popup(QWidget* over, const QPoint& global) {
     QAction* exportSeries =
         menu->addAction(kExportSeries, this, [this, quality] { openExport(quality); });
     exportSeries->setEnabled(mForm.List1->ListCount() > 0);
+    // Saving the video, beside the window's own actions.
+    const QString title = mForm.Label1->text().remove(Form1::kTitlePrefix);
+    for (const bool aria2 : {false, true})
+        menu->addAction(aria2 ? DownloadWindow::kSendToAria2 : DownloadWindow::kSaveTo, this,
+                        [this, aria2, title, quality, chosen] {
+                            DownloadWindow& w = DownloadWindow::of(mForm);
+                            aria2 ? w.sendToAria2(title, *quality, chosen)
+                                  : w.chooseFolderAndAdd(title, *quality, chosen);
+                        })
+            ->setEnabled(!chosen.isEmpty());
     menu->popup(global);
 }
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "resolve/extraction.h"
+#include "ui/download/download_window.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct FormatChoice {
     ExportFormat format;
     QString caption;
     QString suffix;
+    bool download = false; // the videos themselves, into the folder the file field names
 };
 
 const QList<FormatChoice>& formatChoices() {
@@ -31,6 +33,7 @@ const QList<FormatChoice>& formatChoices() {
         {ExportFormat::Aria2, QStringLiteral("aria2 下载列表"), QStringLiteral(".aria2.txt")},
         {ExportFormat::Thunder, QStringLiteral("迅雷链接"), QStringLiteral(".thunder.txt")},
         {ExportFormat::List, QStringLiteral("纯地址列表"), QStringLiteral(".txt")},
+        {ExportFormat::List, QStringLiteral("下载"), QString(), true},
     };
     return kChoices;
 }
@@ -226,6 +229,15 @@ void SeriesExportDialog::runFinished(bool cancelled) {
     setRunning(false);
     if (cancelled) {
         statusLabel->setText(QStringLiteral("已取消，没有写入文件。"));
+        return;
+    }
+    if (formatChoices()[formatBox->currentIndex()].download) {
+        qsizetype queued = 0;
+        for (const EpisodeOutcome& o : std::as_const(mOutcomes))
+            if (o.succeeded() && ++queued)
+                DownloadWindow::of(parentWidget() ? *parentWidget() : *this)
+                    .add(o.title, qualityBox->currentIndex(), o.address(), filePath());
+        showSummary(queued, {});
         return;
     }
     const OutcomeExport text = exportOutcomes(format(), mOutcomes);

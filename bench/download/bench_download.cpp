@@ -1,0 +1,174 @@
+// Saving the video as `tamsel download` does it, against the loopback site, beside curl -o of
+// the same file in the same run: a 200 MB clip (MB/s of each, and the tamsel process's peak
+// memory), and a 20-episode series on a line of 50 ms round trips and 2.5 MB/s per connection,
+// one episode at a time and four at once. Each run is a process of its own, measured by wait4.
+#include <cstdio>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_site.h"
+
+extern char** environ;
+
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+constexpr qint64 kBigClip = 200LL * 1000 * 1000;
+constexpr qint64 kEpisodeClip = 2LL * 1000 * 1000;
+constexpr int kSeriesStart = 7501;
+constexpr int kSeriesEpisodes = 20;
+
+struct Run {
+    bool ok = false;
+    double seconds = 0;
+    qint64 peakKiB = 0;
+};
+
+// The program's run time and peak resident memory; ok when it exited with 0.
+Run spawn(const QStringList& arguments, const QString& site = {}) {
+    QList<QByteArray> bytes;
+    for (const QString& a : arguments)
+        bytes.append(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QByteArrayList environment;
+    for (char** e = environ; *e; ++e)
+        environment.append(QByteArray(*e));
+    if (!site.isEmpty())
+        environment.append("TAMSEL_PROBE_SITE=" + site.toLatin1());
+    std::vector<char*> envp;
+    for (QByteArray& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        return {};
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, clock.nsecsElapsed() / 1e9,
+            usage.ru_maxrss};
+}
+
+// A clip of size bytes that no layer can compress or guess.
+bool makeClip(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (qint64 written = 0; written < size;) {
+        for (char& b : block) {
+            seed = seed * 1664525u + 1013904223u;
+            b = static_cast<char>(seed >> 24);
+        }
+        const qint64 n = std::min<qint64>(block.size(), size - written);
+        if (file.write(block.constData(), n) != n)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+QTemporaryDir& clips(qint64 size) {
+    static QTemporaryDir dir;
+    static qint64 made = -1;
+    if (made != size) {
+        makeClip(dir.filePath(u"default.mp4"_s), size);
+        made = size;
+    }
+    site().setClipDirectory(dir.path());
+    return dir;
+}
+
+// Argument 0: tamsel, 1: curl -o. MB/s is the figure; peak_MiB is the saving process's.
+void BM_DownloadBigClip(benchmark::State& state) {
+    clips(kBigClip);
+    QTemporaryDir out;
+    const QString file = out.filePath(u"clip.mp4"_s);
+    const bool curl = state.range(0) == 1;
+    const QStringList command =
+        curl ? QStringList{u"curl"_s, u"-s"_s, u"-f"_s,
+                           u"-o"_s,   file,    site().streamAddress(1001, u"350"_s)}
+             : QStringList{QStringLiteral(TAMSEL_CLI_PROBE),
+                           u"download"_s,
+                           site().pageAddress(1001),
+                           u"--quality=350"_s,
+                           u"-o"_s,
+                           file,
+                           u"--force"_s};
+    double peak = 0;
+    for (auto _ : state) {
+        QFile::remove(file);
+        const Run r = spawn(command, site().authority());
+        if (!r.ok || QFileInfo(file).size() != kBigClip) {
+            state.SkipWithError("the clip was not saved whole");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+        peak = std::max(peak, r.peakKiB / 1024.0);
+    }
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(kBigClip) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MiB"] = peak;
+}
+
+BENCHMARK(BM_DownloadBigClip)
+    ->ArgNames({"curl"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The 20-episode series on a real line's round trip and rate, N episodes at once.
+void BM_DownloadSeries(benchmark::State& state) {
+    clips(kEpisodeClip);
+    site().setDelayMs(50);
+    site().setLineRate(2'500'000);
+    QTemporaryDir out;
+    for (auto _ : state) {
+        QDir(out.path()).removeRecursively();
+        const Run r = spawn({QStringLiteral(TAMSEL_CLI_PROBE), u"series"_s,
+                             site().pageAddress(kSeriesStart), u"--quality=350"_s, u"--download"_s,
+                             out.path(), u"--jobs"_s, QString::number(state.range(0))},
+                            site().authority());
+        if (!r.ok || QDir(out.path()).entryList(QDir::Files).size() != kSeriesEpisodes) {
+            state.SkipWithError("the series was not saved whole");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+    }
+    site().setDelayMs(0);
+    site().setLineRate(0);
+    state.counters["episodes/s"] =
+        benchmark::Counter(kSeriesEpisodes, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_DownloadSeries)
+    ->ArgNames({"jobs"})
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
