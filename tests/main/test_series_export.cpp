@@ -237,8 +237,8 @@ TEST_F(SeriesExport, TheDownloadFormatSavesEveryEpisodeIntoTheFolder) {
     clip.close();
     site->setClipDirectory(clips.path());
     resolve(2002);
-    QTest::mouseClick(form->Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
-    QMenu* m = contextMenuOf(form->Label1);
+    QTest::mouseClick(ui(*form).Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    QMenu* m = contextMenuOf(ui(*form).Label1);
     ASSERT_NE(m, nullptr);
     EXPECT_NE(entry(m, DownloadWindow::kSaveTo), nullptr);
     EXPECT_NE(entry(m, DownloadWindow::kSendToAria2), nullptr);
