@@ -14,7 +14,8 @@
 struct CommandLine {
     enum class Kind { Window, Help, Version, Resolve, Series, Download, UsageError };
     static constexpr int kDefaultJobs = SeriesResolver::kDefaultConcurrency;
-    // Qt keeps at most six connections open to one host: more episodes at once only wait.
+    // Episodes at once against one site: downloads share Qt's six connections to a host, and the
+    // series export gains nothing past six.
     static constexpr int kMaxJobs = 6;
     static constexpr int kDefaultTimeoutMs = FetchLimits{}.timeoutMs;
     static constexpr int kDefaultDownloadJobs = 2;

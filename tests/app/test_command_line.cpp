@@ -190,7 +190,7 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
     }
 }
 
-// Qt opens at most six connections to one site: more jobs than that are taken as six, and said.
+// More jobs than six are taken as six, and said.
 TEST(CommandLineParse, JobsAboveWhatIsFetchedAtOnceAreClampedAndSaid) {
     const CommandLine c = parse({u"series"_s, kPage, u"--quality=350"_s, u"--jobs=16"_s});
     EXPECT_EQ(c.kind, Kind::Series);
