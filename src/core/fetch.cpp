@@ -170,10 +170,6 @@ bool Fetch::takeHead() {
             mHeaders.insert(lines[i].first(colon).trimmed().toLower(),
                             lines[i].sliced(colon + 1).trimmed());
     }
-    emit responding();
-    if (mEnded)
-        return false;
-
     if (mStatus == 301 || mStatus == 302 || mStatus == 303 || mStatus == 307 || mStatus == 308) {
         const QUrl next = mTarget.resolved(QUrl::fromEncoded(mHeaders.value("location")));
         const bool lessSafe =

@@ -32,8 +32,6 @@ public:
     QString url() const { return mResult.url; }
 
 signals:
-    // The server has begun to answer: its headers are in (more than once after a redirect).
-    void responding();
     void finished(const FetchResult& result);
 
 private:

@@ -56,16 +56,11 @@ void ResolutionRun::start() {
         pos(mAddress, u"http") == 0 ? QStringLiteral("http://") + mAddress.trimmed() : mAddress;
     mFetch = mResolver.fetcher().get(mResult.pageAddress, mLimits);
     connect(mFetch, &Fetch::finished, this, &ResolutionRun::onPage);
-    // The play query needs only the address and the clock, not the page: it goes out as soon
-    // as the site starts to answer the page, and its answer waits until the page's steps are
-    // done. The steps still come in their order, but the query's round trip overlaps the page's
-    // body; a page the site never answers still holds the query back until its fetch ends.
+    // The play query needs only the address and the clock, not the page: it goes out beside the
+    // page's request, and its answer waits until the page's steps are done. The steps still come
+    // in their order, but the query's round trip is hidden under the page's.
     // Figure: Enter to the five addresses against the page's own fetch on a real line.
-    connect(mFetch, &Fetch::responding, this, &ResolutionRun::queryPlayApi);
-    // The key script runs while the page's request is on its way; the query, when it is of the
-    // same second, finds the key ready.
-    if (const std::optional<qint32> t = timeValue(QDateTime::currentDateTime()))
-        mResolver.keyFor(*t);
+    queryPlayApi();
 }
 
 void ResolutionRun::onPage(const FetchResult& page) {

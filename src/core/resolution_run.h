@@ -2,8 +2,8 @@
 // One resolution: from a request to the stream addresses of up to five qualities. It takes the
 // steps in order, goes on as each fetch answers (it never waits in a loop of its own), and
 // reports each step's yield by a signal the moment it has it; a failed step yields nothing and
-// the run goes on. The play query, which needs nothing from the page, is sent once the site
-// starts to answer the page; its answer is taken up once the page's steps are done. It ends with
+// the run goes on. The play query, which needs nothing from the page, is sent beside the page's
+// request; its answer is taken up once the page's steps are done. It ends with
 // finished(), once, unless it is aborted first.
 //
 //   Resolver resolver(config);

@@ -278,9 +278,11 @@ TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
     EXPECT_EQ(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
     EXPECT_EQ(ui(*form).List1->ListCount(), 1);
     EXPECT_EQ(ui(*form).Text3->Text(), streamAddress("1001", "350"));
+    // Each run asks the play API beside its page; the newer run's query is the last.
     const QStringList api = site.apiRequests();
-    ASSERT_EQ(api.size(), 1);
-    EXPECT_TRUE(api[0].contains(QStringLiteral("id=1001&")));
+    ASSERT_EQ(api.size(), 2);
+    EXPECT_TRUE(api[0].contains(QStringLiteral("id=1004&")));
+    EXPECT_TRUE(api[1].contains(QStringLiteral("id=1001&")));
 }
 
 // Three Enters on pages that never answer, then a good address: every Enter returns at once,
@@ -310,7 +312,9 @@ TEST_F(Resolution, ThreeEntersOnHangingPagesThenAGoodAddress) {
     EXPECT_EQ(ui(*form).Text1->Text(), page(QStringLiteral("1001")));
     EXPECT_EQ(ui(*form).Text3->Text(), streamAddress("1001", "350"));
     EXPECT_EQ(ui(*form).Label1->text(), QStringLiteral("视频名称：示例电影第1集"));
-    EXPECT_EQ(site.apiRequests().size(), 1);
+    // One play query a run, each sent beside its page; the good address's is the last.
+    ASSERT_EQ(site.apiRequests().size(), 4);
+    EXPECT_TRUE(site.apiRequests().last().contains(QStringLiteral("id=1001&")));
     ASSERT_TRUE(waitUntil([&] { return site.abandoned().size() == 3; }));
     EXPECT_EQ(site.abandoned(), hanging);
     // No run of the three is left anywhere, waiting or not.

@@ -291,7 +291,8 @@ TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {
     QStringList pages = site->requests().filter(u"/ptv/vplay/"_s);
     pages.removeDuplicates();
     EXPECT_LE(pages.size(), done + SeriesResolver::kDefaultConcurrency);
-    EXPECT_LE(site->abandoned().size(), SeriesResolver::kDefaultConcurrency);
+    // At most a page and its play query for each episode in flight.
+    EXPECT_LE(site->abandoned().size(), 2 * SeriesResolver::kDefaultConcurrency);
     EXPECT_EQ(dialog->progressBar->value(), done);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(dialog->exportButton->isEnabled());
