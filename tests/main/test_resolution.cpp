@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 
 #include "core/resolution_run.h"
 #include "core/resolver.h"
+#include "core/script_control.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/message_box.h"
@@ -33,6 +35,8 @@
 #include "ui/windows.h"
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 const QString kFailure = QStringLiteral("视频地址解析失败！");
 const QString kTimeout = QStringLiteral("获取超时，请重试或者检查视频地址是否正确！");
@@ -262,6 +266,19 @@ TEST_F(Resolution, WatchdogCountsFromTheLatestRun) {
     QTest::qWait(1000);
     EXPECT_EQ(ui(*form).Label4->text(), Form1::kSuccessText);
     EXPECT_FALSE(ui(*form).Timer1->Enabled());
+
+    // A film-name search while the count goes on neither restarts nor stops it: the eighth tick
+    // of the run before it finds the status line the search emptied and reports the timeout.
+    QSignalSpy ticks(ui(*form).Timer1, &Timer::Tick);
+    run(page(QStringLiteral("1001")));
+    ASSERT_TRUE(waitUntil([&] { return ticks.count() >= 3; }));
+    run(u"大片"_s);
+    ASSERT_TRUE(windows->hasForm2());
+    ASSERT_TRUE(waitUntil([&] { return !ui(*form).Timer1->Enabled(); }));
+    EXPECT_EQ(ticks.count(), 8);
+    EXPECT_EQ(ui(*form).Label4->text(), kTimeout);
+    EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Resolution, EnterWhileAPageHangsOvertakesTheOlderRun) {
@@ -378,8 +395,8 @@ TEST_F(Resolution, TimerTwoStartsOneRunAndIsOffBeforeIt) {
 }
 
 // Hostile pages and play-API answers end as the steps say, with no crash and no stale control. A
-// page that fails leaves the run the video id from its address; a play API that fails leaves no
-// addresses to find.
+// page that fails leaves the run the video id from its address; a play API that fails leaves the
+// page's own text to cut the addresses from.
 // A run whose play query fails after a successful one ends in the failure text, with nothing of
 // the earlier run left in the window: slots, the 标清 mark, the quality row, the actions, the
 // title.
@@ -408,6 +425,37 @@ TEST_F(Resolution, AFailureAfterASuccessKeepsNothingOfIt) {
     }
 }
 
+// A key the script engine cannot work out sends no play query: the addresses are cut from the page
+// text the fetch buffer still holds. A global the key function may not replace makes running it
+// fail in the real engine.
+TEST_F(Resolution, AFailedKeySendsNoQueryAndCutsFromThePage) {
+    ScriptControl* script = control<ScriptControl>(*form, u"ScriptControl1"_s);
+    script->setLanguage(u"JScript"_s);
+    ASSERT_TRUE(script->AddCode(u"Object.defineProperty(this, 'getKey', {value: 0})"_s));
+    const struct {
+        const char* id;
+        const char* what;
+        QStringList addresses;
+    } cases[] = {
+        {"1001", "a plain page", {QString(), QString(), QString(), QString(), QString()}},
+        {"4015",
+         "a page that holds qualities",
+         {streamAddress("4015", "350"), streamAddress("4015", "1000"), QString(), QString(),
+          QString()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        site.clearRequests();
+        run(page(QString::fromLatin1(c.id)));
+        EXPECT_TRUE(site.apiRequests().isEmpty());
+        EXPECT_EQ(slotTexts(), c.addresses);
+        EXPECT_EQ(ui(*form).Label4->text(),
+                  c.addresses[0].isEmpty() ? kFailure : Form1::kSuccessText);
+        EXPECT_TRUE(ui(*form).Text2->Text().contains(u"<!DOCTYPE html>"_s));
+        EXPECT_TRUE(ui(*form).Picture1->isEnabled());
+    }
+}
+
 TEST_F(Resolution, HostilePages) {
     form->resolver().setFetchTimeoutMs(2000);
     struct Case {
@@ -430,6 +478,7 @@ TEST_F(Resolution, HostilePages) {
         {"4011", "play API: HTTP 500", false, 1},
         {"4012", "play API: connection reset", false, 1},
         {"4013", "play API: no qualities", false, 1},
+        {"4015", "play API: HTTP 500 on a page that holds qualities", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -34,6 +34,7 @@
 #include "support/box_recorder.h"
 #include "support/qt_printers.h"
 #include "support/window_controls.h"
+#include "ui/browser/form2.h"
 #include "ui/button/orlobutton.h"
 #include "ui/main/form1.h"
 #include "ui/player/formb.h"
@@ -288,18 +289,31 @@ TEST_F(Playlist, PickingATitleResolvesItsEpisodeAndTheRunStopsThePlayer) {
     EXPECT_EQ(playEnded->count(), 0);
 }
 
-// A click on the parse control stops what plays also when it only asks for input.
-TEST_F(Playlist, ThePromptForInputStopsThePlayerToo) {
-    resolve(QStringLiteral("2002"));
-    makeSpies();
-    for (const QString& input : {QString(), Form1::kHint}) {
-        SCOPED_TRACE(input.toStdString());
+// A click on the parse control stops what plays also when it only asks for input or searches the
+// site for a film name, and so starts no run.
+TEST_F(Playlist, AClickThatStartsNoRunStopsThePlayerToo) {
+    const struct {
+        const char* what;
+        QString input;
+        bool prompt;
+    } cases[] = {
+        {"empty box", QString(), true},
+        {"guidance text", Form1::kHint, true},
+        {"film name", QStringLiteral("大片"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resolve(QStringLiteral("2002"));
+        makeSpies();
         play();
         boxes.clear();
-        ui(*form).Text1->setText(input);
+        ui(*form).Text1->setText(c.input);
         QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
-        ASSERT_EQ(boxes.size(), 1);
-        EXPECT_TRUE(boxes[0].startsWith(Form1::kHint));
+        ASSERT_EQ(boxes.size(), c.prompt ? 1 : 0);
+        if (c.prompt)
+            EXPECT_TRUE(boxes[0].startsWith(Form1::kHint));
+        else
+            EXPECT_TRUE(windows->hasForm2() && windows->form2().isVisible());
         QTest::qWait(kLongerThanTheClipMs);
         EXPECT_EQ(playEnded->count(), 0);
     }

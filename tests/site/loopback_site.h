@@ -31,6 +31,8 @@
 // | 4008       | HTTP 500 with a full valid page                               | like 1001       |
 // | 4009       | 302 to itself                                                 | like 1001       |
 // | 4010       | 302 to /ptv/vplay/1001.html                                   | like 1001       |
+// | 4015       | holds a play answer of its own: 350, 1000, 720p              | HTTP 500 with a |
+// |            |                                                               | body like 1001's|
 // | 6001..6004 | the title is markup: red <font>, a local <img>, <table><tr><td>| like 1001       |
 // |            | nested 24 deep, nested 3,000 deep; one record: this page      |                 |
 // | 6011, 6012 | plain page                                                    | 350 address of  |

@@ -24,6 +24,8 @@ constexpr qint64 kHugePage = 80LL * 1024 * 1024;
 constexpr qint64 kDripPage = 1024 * 1024;
 constexpr int kKeySlack = 120; // seconds of clock difference the play API forgives
 constexpr qsizetype kPageCacheLimit = 4096;
+// A page that carries a play answer of its own while the play API fails for it.
+constexpr qint64 kPageWithQualities = 4015;
 
 struct Episode {
     qint64 vid;
@@ -378,12 +380,15 @@ QByteArray SiteContent::buildPage(qint64 id) const {
     }
     const QByteArray broken =
         id == 4001 ? QByteArray("<p>\xff\xfe\x80 \xc3\x28 \xe4\xb8</p>\n") : QByteArray();
+    const QByteArray ownAnswer = id == kPageWithQualities
+                                     ? "<script>var play=" + answerBody(id, true) + ";</script>\n"
+                                     : QByteArray();
 
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n" + titleElement +
            "<style>body{font:16px sans-serif;margin:20px}</style>\n</head>\n<body>\n<h1>" +
            title.toHtmlEscaped().toUtf8() + "</h1>\n" + broken +
            "<div id=\"player\">播放器加载中</div>\n" + start + "\n<script>var episodes=[" +
-           records.join(separator) + "];</script>\n" + end + '\n' + broken + kPageEnd;
+           records.join(separator) + "];</script>\n" + end + '\n' + broken + ownAnswer + kPageEnd;
 }
 
 QByteArray SiteContent::page(qint64 id) {
@@ -475,16 +480,9 @@ QByteArray SiteContent::longAddress(qint64 id) const {
     return head + QByteArray(length - head.size() - tail.size(), 'x') + tail;
 }
 
-SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& now) const {
-    const QByteArray json = QByteArrayLiteral("application/json; charset=utf-8");
-    if (!keyAccepted(queryValue(query, "tkey"), now))
-        return SiteResponse::bytes(
-            200, json, QByteArrayLiteral(R"({"statuscode":"1002","message":"tkey error"})"));
-    const auto id = parseId(queryValue(query, "id"));
-    if (!id)
-        return SiteResponse::bytes(
-            200, json, QByteArrayLiteral(R"({"statuscode":"1003","message":"no such video"})"));
-
+// The play API's answer for `id` when it serves it; a page's own copy of it (pageCopy) leaves
+// 超清 and 1080P out, so addresses cut from the page tell themselves apart from the API's.
+QByteArray SiteContent::answerBody(qint64 id, bool pageCopy) const {
     struct Quality {
         const char* name;
         const char* mark; // the second array element, the client's end marker for the address
@@ -499,26 +497,39 @@ SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& n
     QByteArrayList gates;
     for (const Quality& q : kQualities) {
         const QByteArray name(q.name);
-        if ((*id == 1002 && (name == "1300" || name == "1080p")) || (*id == 1003 && name == "350"))
+        if ((id == 1002 && (name == "1300" || name == "1080p")) || (id == 1003 && name == "350") ||
+            (pageCopy && (name == "1300" || name == "1080p")))
             continue;
-        QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" + QByteArray::number(*id) +
+        QByteArray address = "http:\\/\\/" + mAuthority + "\\/clip\\/" + QByteArray::number(id) +
                              '_' + name + ".mp4?a=1&tss=ios&cvid=12345678901&x=2";
-        if (name == "350" && hostileAddress(*id))
-            address = hostileAddress(*id);
-        if (name == "350" && (*id == 6011 || *id == 6012))
-            address = longAddress(*id);
+        if (name == "350" && hostileAddress(id))
+            address = hostileAddress(id);
+        if (name == "350" && (id == 6011 || id == 6012))
+            address = longAddress(id);
         offered.append('"' + name + "\":[\"" + address + "\",\"" + q.mark + "\"]");
         if (q.gate)
             gates.append('"' + name + "\":0");
     }
     // Addresses first and gates last, so each first marker the client looks for is the right one.
-    SiteResponse answer =
-        SiteResponse::bytes(200, json,
-                            "{\"statuscode\":\"1001\",\"dispatch\":{" + offered.join(',') +
-                                "},\"playstatus\":{" + gates.join(',') + "}}");
+    return "{\"statuscode\":\"1001\",\"dispatch\":{" + offered.join(',') + "},\"playstatus\":{" +
+           gates.join(',') + "}}";
+}
+
+SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& now) const {
+    const QByteArray json = QByteArrayLiteral("application/json; charset=utf-8");
+    if (!keyAccepted(queryValue(query, "tkey"), now))
+        return SiteResponse::bytes(
+            200, json, QByteArrayLiteral(R"({"statuscode":"1002","message":"tkey error"})"));
+    const auto id = parseId(queryValue(query, "id"));
+    if (!id)
+        return SiteResponse::bytes(
+            200, json, QByteArrayLiteral(R"({"statuscode":"1003","message":"no such video"})"));
+
+    SiteResponse answer = SiteResponse::bytes(200, json, answerBody(*id, false));
     // A play API that misbehaves for a page that is fine.
     switch (*id) {
     case 4011: // a server error whose body still reads like an answer
+    case kPageWithQualities:
         answer.status = 500;
         break;
     case 4012:

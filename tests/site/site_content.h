@@ -21,6 +21,7 @@ private:
     SiteResponse videoPage(qint64 id);
     static const char* hostileAddress(int id);
     QByteArray longAddress(qint64 id) const;
+    QByteArray answerBody(qint64 id, bool pageCopy) const;
     SiteResponse playAnswer(const QByteArray& query, const QDateTime& now) const;
     SiteResponse searchPage(const QByteArray& query) const;
     SiteResponse channelPage() const;
