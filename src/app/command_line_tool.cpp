@@ -27,8 +27,7 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr int kBarWidth = 30;
 
-// The JSON of a resolution: only addresses that may be handed on, and nothing that would
-// reorder or control a terminal it is printed on.
+// The JSON of a resolution: only addresses that may be handed on, on one line.
 QString resolutionJson(const RunResult& r) {
     QJsonArray qualities;
     for (int i = 0; i < std::min(r.filled, 5); ++i)
@@ -48,21 +47,11 @@ QString resolutionJson(const RunResult& r) {
             episode.insert(u"page"_s, lists.urls[i]);
         episodes.append(episode);
     }
-    const QString json =
-        QString::fromUtf8(QJsonDocument(QJsonObject{{u"page"_s, r.page()},
-                                                    {u"title"_s, r.title.value_or(QString())},
-                                                    {u"videoId"_s, r.videoId.value_or(QString())},
-                                                    {u"qualities"_s, qualities},
-                                                    {u"episodes"_s, episodes}})
-                              .toJson(QJsonDocument::Compact));
-    // Such characters stand only inside strings, where an escape reads the same.
-    QString out;
-    out.reserve(json.size());
-    for (const QChar c : json)
-        out += isControlOrBidi(c.unicode())
-                   ? u"\\u%1"_s.arg(static_cast<int>(c.unicode()), 4, 16, QLatin1Char('0'))
-                   : QString(c);
-    return out;
+    return jsonLine(QJsonObject{{u"page"_s, r.page()},
+                                {u"title"_s, r.title.value_or(QString())},
+                                {u"videoId"_s, r.videoId.value_or(QString())},
+                                {u"qualities"_s, qualities},
+                                {u"episodes"_s, episodes}});
 }
 
 bool isStandardOutput(const QString& file) {
@@ -200,8 +189,8 @@ void CommandLineTool::seriesFinished() {
             const EpisodeOutcome& o = outcomes[i];
             if (!o.succeeded()) {
                 ++failed;
-                printLine(mErr,
-                          u"failed: %1 (%2): %3"_s.arg(o.title, o.page, o.result.describeFailure()));
+                printLine(mErr, u"failed: %1 (%2): %3"_s.arg(o.title, o.page,
+                                                             o.result.describeFailure()));
                 continue;
             }
             const QString& address = o.result.taken;

@@ -4,12 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "app/command_line_tool.h"
 #include "core/aria2_rpc.h"
 #include "core/http_client.h"
+#include "core/series_export.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -48,6 +48,12 @@ void DownloadCommand::print(std::FILE* stream, const QString& text) const {
     std::fflush(stream);
 }
 
+void DownloadCommand::message(const QString& text) const {
+    // Over the progress line, if one is drawn; what a page put into a title is shown, never
+    // obeyed by the terminal.
+    print(mErr, (mTerminal ? u"\r\033[K"_s : QString()) + escapedForTerminal(text) + u'\n');
+}
+
 void DownloadCommand::start(const QList<DownloadJob>& jobs, int failedBefore) {
     mJobs = jobs;
     mFailed = failedBefore;
@@ -70,7 +76,7 @@ void DownloadCommand::start(const QList<DownloadJob>& jobs, int failedBefore) {
                                        gid);
                             } else {
                                 ++mFailed;
-                                print(mErr, u"tamsel: %1: %2\n"_s.arg(job.title, error));
+                                message(u"tamsel: %1: %2"_s.arg(job.title, error));
                             }
                             ++mDone;
                             sendNext();
@@ -106,7 +112,7 @@ void DownloadCommand::startNext() {
         if (!QDir().mkpath(folder)) {
             ++mFailed;
             ++mDone;
-            print(mErr, u"tamsel: %1: cannot make the folder %2\n"_s.arg(job.title, folder));
+            message(u"tamsel: %1: cannot make the folder %2"_s.arg(job.title, folder));
             continue;
         }
         DownloadOptions options;
@@ -143,8 +149,7 @@ void DownloadCommand::fileDone(qsizetype index, const DownloadOutcome& o) {
         break;
     case DownloadOutcome::Status::Failed:
         ++mFailed;
-        print(mErr, u"%1tamsel: failed: %2: %3\n"_s.arg(mTerminal ? u"\r\033[K"_s : QString(),
-                                                        job.title, o.error));
+        message(u"tamsel: failed: %1: %2"_s.arg(job.title, o.error));
         break;
     case DownloadOutcome::Status::Stopped:
         ++mFailed;
@@ -163,7 +168,7 @@ void DownloadCommand::fileDone(qsizetype index, const DownloadOutcome& o) {
 void DownloadCommand::report(const QString& line, const DownloadJob& job, qint64 bytes,
                              const QString& gid) {
     ++mSucceeded;
-    print(mErr, (mTerminal ? u"\r\033[K"_s : QString()) + line + u'\n');
+    message(line);
     if (!mCommand.json)
         return;
     QJsonObject o{{u"path"_s, job.path}, {u"address"_s, job.address}, {u"title"_s, job.title}};
@@ -171,7 +176,7 @@ void DownloadCommand::report(const QString& line, const DownloadJob& job, qint64
         o.insert(u"bytes"_s, bytes);
     if (!gid.isEmpty())
         o.insert(u"gid"_s, gid);
-    print(mOut, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + u'\n');
+    print(mOut, jsonLine(o) + u'\n');
 }
 
 void DownloadCommand::drawProgress() {
@@ -196,15 +201,14 @@ void DownloadCommand::drawProgress() {
     line += u"  %1/s"_s.arg(size(static_cast<qint64>(rate)));
     if (known && rate > 0 && mNext >= mJobs.size())
         line += u"  %1 left"_s.arg(duration(static_cast<qint64>((total - received) / rate)));
-    print(mErr, u"\r\033[K"_s + line);
+    print(mErr, u"\r\033[K"_s + escapedForTerminal(line));
 }
 
 void DownloadCommand::interrupt() {
     if (mInterrupted || mFinished)
         return;
     mInterrupted = true;
-    print(mErr, (mTerminal ? u"\r\033[K"_s : QString()) +
-                    u"tamsel: interrupted; the .part files continue on the next run\n"_s);
+    message(u"tamsel: interrupted; the .part files continue on the next run"_s);
     if (mAria2) {
         finish();
         return;

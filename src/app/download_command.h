@@ -50,6 +50,8 @@ private:
     void report(const QString& line, const DownloadJob& job, qint64 bytes, const QString& gid);
     void finish();
     void print(std::FILE* stream, const QString& text) const;
+    // One line on standard error, escaped.
+    void message(const QString& text) const;
 
     CommandLine mCommand;
     std::FILE* mOut;

@@ -53,8 +53,7 @@ std::optional<ContentRange> parseContentRange(const QByteArray& value) {
 
 QString downloadFileName(const QString& title, int slot, const QString& address,
                          const QString& fallback) {
-    const QString suffix = safeFileName(QString(), address, u"x"_s).mid(1);
-    return safeFileStem(title, fallback) + u' ' + qualitySlots()[slot].caption + suffix;
+    return safeFileStem(title, fallback) + u' ' + qualitySlots()[slot].caption + suffixOf(address);
 }
 
 Download::Download(HttpClient* client, const QString& url, const QString& target,

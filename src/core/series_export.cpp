@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
 #include <QUrl>
@@ -19,18 +20,6 @@ QString titleLine(const QString& title) {
         if (isControlOrBidi(c.unicode()))
             c = u' ';
     return line.trimmed();
-}
-
-QString suffixOf(const QString& address) {
-    const QString path = QUrl(address).path();
-    const QString last = path.mid(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = last.lastIndexOf(u'.');
-    const QString suffix = dot < 0 ? QString() : last.mid(dot + 1);
-    const bool plain = !suffix.isEmpty() && suffix.size() <= 5 &&
-                       std::all_of(suffix.cbegin(), suffix.cend(), [](QChar c) {
-                           return c.unicode() < 0x80 && c.isLetterOrNumber();
-                       });
-    return plain ? u'.' + suffix.toLower() : QStringLiteral(".mp4");
 }
 
 bool isReservedDeviceName(const QString& stem) {
@@ -74,6 +63,30 @@ QString escapedForTerminal(QStringView text) {
         else
             out += ch;
     }
+    return out;
+}
+
+QString suffixOf(const QString& address) {
+    const QString path = QUrl(address).path();
+    const QString last = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = last.lastIndexOf(u'.');
+    const QString suffix = dot < 0 ? QString() : last.mid(dot + 1);
+    const bool plain = !suffix.isEmpty() && suffix.size() <= 5 &&
+                       std::all_of(suffix.cbegin(), suffix.cend(), [](QChar c) {
+                           return c.unicode() < 0x80 && c.isLetterOrNumber();
+                       });
+    return plain ? u'.' + suffix.toLower() : QStringLiteral(".mp4");
+}
+
+QString jsonLine(const QJsonObject& object) {
+    const QString json = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    QString out;
+    out.reserve(json.size());
+    for (const QChar c : json)
+        out += isControlOrBidi(c.unicode())
+                   ? QStringLiteral("\\u%1").arg(static_cast<int>(c.unicode()), 4, 16,
+                                                 QLatin1Char('0'))
+                   : QString(c);
     return out;
 }
 

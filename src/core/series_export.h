@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QJsonObject>
 #include <QString>
 
 // One episode as an export lists it.
@@ -30,10 +31,16 @@ bool isControlOrBidi(char16_t c);
 QString escapedForTerminal(QStringView text);
 // The address as one line: controls, blanks and a leading "#" percent-encoded.
 QString addressLine(QStringView address);
+// The object as one line of compact JSON, each such character escaped ("\u202e"): it stands
+// only inside strings, where the escape reads the same.
+QString jsonLine(const QJsonObject& object);
 
 // "thunder://" + Base64 of "AA" + address + "ZZ" over the ANSI code page; nothing when the
 // address is too long for the link.
 std::optional<QString> thunderLink(const QString& address);
+
+// The address's file suffix with its dot when it is a short plain one, else ".mp4".
+QString suffixOf(const QString& address);
 
 // A file name made of the title that every common file system takes, without a suffix;
 // fallback stands in for a title that leaves nothing.

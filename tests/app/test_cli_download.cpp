@@ -128,6 +128,20 @@ TEST_F(DownloadCommandRuns, SavesTheBestQualityUnderTitleAndQualityAndReportsEac
     EXPECT_TRUE(readAll(mine) == clip);
 }
 
+// A title a page wrote with terminal controls and a right-to-left override is shown, never
+// obeyed: each message stays one line with the controls escaped.
+TEST_F(DownloadCommandRuns, AHostileTitleReachesTheTerminalEscaped) {
+    const Outcome r = probe(
+        {u"download"_s, page(6021), u"--quality=350"_s, u"-d"_s, out.path(), u"--timeout=2"_s});
+    EXPECT_EQ(r.status, 1);
+    for (const QChar c : {QChar(0x1b), QChar(0x07), QChar(0x202e)})
+        EXPECT_FALSE(r.err.contains(c)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(u"tamsel: failed: 恶意\\x1b]0;pwned\\x07标题\\u202e\\n第二行"_s))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(u"[2J: Host h not found\n0 of 1 files saved\n"_s))
+        << r.err.toStdString();
+}
+
 TEST_F(DownloadCommandRuns, ASeriesIsSavedEpisodeByEpisodeWithFailuresNamed) {
     const Outcome r = probe({u"series"_s, page(7001), u"--quality=1000"_s, u"--download"_s,
                              out.path(), u"--jobs"_s, u"2"_s});
