@@ -41,8 +41,9 @@ double timedSearch(Windows& windows, const QString& text) {
 
 // Runs first: nothing in the process has browsed yet. The film name goes into the input box
 // first, which starts loading the browser plugin in the background while the user would still
-// type; the counters give how long that took, the UI thread's longest stall meanwhile and the
-// memory it took. The search then makes the window, which starts the engine.
+// type, and at the typing pause makes the hidden search window with its page process; the
+// counters give how long that took, the UI thread's longest stall meanwhile and the memory it
+// took.
 void BM_FirstSearch(benchmark::State& state) {
     Windows windows(SiteConfig::loopback(site().authority()));
     Form1& form = windows.form1();
@@ -60,7 +61,9 @@ void BM_FirstSearch(benchmark::State& state) {
     typing.start();
     ui(form).Text1->setText(QStringLiteral("first"));
     pump(100); // the load starts from the input box's change
-    waitUntil([] { return !Preloader::busy(); }, 30000);
+    waitUntil(
+        [&] { return windows.hasForm2() && pageProcess(ui(windows.form2()).WebBrowser1) > 0; },
+        30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
     // The pointer's way from the input box to the button.
     QTest::qWait(300);

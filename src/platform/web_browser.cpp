@@ -41,6 +41,10 @@ void WebBrowser::preload() {
     preloadPlugin(kPluginName);
 }
 
+bool WebBrowser::preloaded() {
+    return pluginReady(kPluginName);
+}
+
 // The real control reports to this object while it lives, so it goes first.
 WebBrowser::~WebBrowser() {
     mControl.reset();
@@ -87,6 +91,11 @@ void WebBrowser::setHeight(int twips) {
 
 void WebBrowser::setSize(int widthTwips, int heightTwips) {
     setSizeTwips(this, widthTwips, heightTwips);
+}
+
+void WebBrowser::startPageProcess() {
+    if (mControl)
+        mControl->startPageProcess();
 }
 
 QObject* WebBrowser::Object() const {

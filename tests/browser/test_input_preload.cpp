@@ -1,7 +1,9 @@
 // The heavy parts start loading in the background once the main window shows which one comes
-// next: a film name in the input box loads the browser plugin, a run that found addresses the
-// player; an address, typed or whole, loads nothing by itself. No window shows before the click,
-// and the search then runs as before.
+// next: a film name in the input box loads the browser plugin (and starts the engine once the
+// typing pauses, with the search window hidden and its page process), a run that found addresses
+// the player; an address, typed or whole, loads nothing by itself. No window shows before the
+// click, and the search then runs as before.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStringList>
 #include <QTest>
@@ -68,23 +70,37 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     EXPECT_TRUE(playerMapped());
     EXPECT_FALSE(engineMapped());
 
-    // Loaded while the user types a film name; the engine starts with the search window, which
-    // the search makes: no window shows, and no request leaves before it.
+    // Loaded while the user types a film name; started, a stall of its own, only once the
+    // typing pauses.
     site.clearRequests();
-    ui(form).Text1->setText(QStringLiteral("大片"));
-    ASSERT_TRUE(settled());
+    const QString name = QStringLiteral("大片");
+    QElapsedTimer typing;
+    typing.start();
+    for (int keys = 0; keys < 5 || (Preloader::busy() && typing.elapsed() < 60000); ++keys) {
+        ui(form).Text1->setText(name.left(keys % 2 + 1));
+        pump(100);
+        ASSERT_FALSE(windows.hasForm2());
+    }
     EXPECT_TRUE(engineMapped());
-    EXPECT_FALSE(engineRunning());
-    EXPECT_FALSE(windows.hasForm2());
+    // The search window is then made, hidden, with its page process started and nothing loaded:
+    // no window shows, and no request leaves before the search.
+    ASSERT_TRUE(waitUntil(
+        [&] { return windows.hasForm2() && pageProcess(ui(windows.form2()).WebBrowser1) > 0; },
+        30000));
+    EXPECT_TRUE(engineRunning());
+    const qint64 process = pageProcess(ui(windows.form2()).WebBrowser1);
+    EXPECT_FALSE(windows.form2().isVisible());
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ui(windows.form2()).WebBrowser1->LocationURL(), QString());
+    EXPECT_EQ(ui(windows.form2()).WebBrowser1->LocationName(), QString());
     EXPECT_EQ(site.requests(), QStringList());
 
-    // The search then makes the window, at the search size, centred on the main window as a
-    // window of its first size would be.
-    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
-    ASSERT_TRUE(windows.hasForm2());
+    // The search then runs in that window and that process, at the search size, centred on the
+    // main window as a window of its first size would be.
     LoadLog loads(ui(windows.form2()).WebBrowser1);
+    QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
     EXPECT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
+    EXPECT_EQ(pageProcess(ui(windows.form2()).WebBrowser1), process);
     EXPECT_TRUE(windows.form2().isVisible());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(windows.form2().windowTitle(), ui(form).Text1->Text() + Form2::kCaptionSuffix);

@@ -18,6 +18,11 @@ bool engineRunning() {
     return false;
 }
 
+qint64 pageProcess(const WebBrowser* browser) {
+    const QObject* page = browser->Object();
+    return page ? page->property("renderProcessPid").toLongLong() : 0;
+}
+
 bool engineMapped() {
     return isMapped(QStringLiteral("libQt6WebEngine")) ||
            isMapped(QStringLiteral("tamsel_webengine"));

@@ -21,6 +21,7 @@ public:
     QString locationName() const override;
     void setSilent(bool silent) override;
     QObject* object() override;
+    void startPageProcess() override;
 
 private:
     BrowserPage* mPage; // a child of the view, as the engine's own examples hold theirs
