@@ -9,13 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "site/loopback_site.h"
+#include "support/aria2_daemon.h"
 #include "support/event_wait.h"
 #include "support/qt_printers.h"
 
@@ -43,11 +42,6 @@ QByteArray clipBytes() {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 class DownloadCommandRuns : public ::testing::Test {
@@ -208,23 +202,9 @@ TEST_F(DownloadCommandRuns, AnInterruptedDownloadLeavesAPartTheNextRunContinues)
 // names; a wrong secret and an aria2 that is not running are clear failures.
 TEST_F(DownloadCommandRuns, Aria2TakesTheAddressesUnderTheSameNames) {
     QTemporaryDir into;
-    const quint16 port = freePort();
-    ASSERT_NE(port, 0);
-    QProcess aria2;
-    aria2.setProgram(u"aria2c"_s);
-    aria2.setArguments({u"--enable-rpc"_s, u"--rpc-listen-port=%1"_s.arg(port),
-                        u"--rpc-secret=geheim"_s, u"--dir=%1"_s.arg(into.path()), u"--quiet"_s,
-                        u"--no-conf"_s, u"--rpc-listen-all=false"_s, u"--all-proxy="_s});
-    aria2.start();
-    ASSERT_TRUE(aria2.waitForStarted());
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, port);
-            return socket.waitForConnected(200);
-        },
-        10000));
-    const QString endpoint = u"http://token:geheim@127.0.0.1:%1/jsonrpc"_s.arg(port);
+    Aria2Daemon aria2(into.path(), u"geheim"_s);
+    ASSERT_TRUE(aria2.ready());
+    const QString endpoint = aria2.endpoint(u"geheim"_s);
 
     Outcome r = probe({u"series"_s, page(2001), u"--quality=350"_s, u"--download"_s, out.path(),
                        u"--aria2-rpc"_s, endpoint});
@@ -241,17 +221,15 @@ TEST_F(DownloadCommandRuns, Aria2TakesTheAddressesUnderTheSameNames) {
         EXPECT_TRUE(readAll(file) == clip);
     }
 
-    r = probe({u"download"_s, page(1001), u"--aria2-rpc"_s,
-               u"http://token:wrong@127.0.0.1:%1/jsonrpc"_s.arg(port)});
+    r = probe({u"download"_s, page(1001), u"--aria2-rpc"_s, aria2.endpoint(u"wrong"_s)});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(u"aria2 refused the download: Unauthorized"_s))
         << r.err.toStdString();
 
-    aria2.terminate();
-    aria2.waitForFinished(5000);
+    aria2.stop();
     r = probe({u"download"_s, page(1001), u"--aria2-rpc"_s, endpoint});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(u"cannot reach aria2 at http://127.0.0.1:%1/jsonrpc"_s.arg(port)))
+    EXPECT_TRUE(r.err.contains(u"cannot reach aria2 at "_s + QString(endpoint).remove(u"token:geheim@"_s)))
         << r.err.toStdString();
 }
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/site_suite.h"
+#include "support/aria2_daemon.h"
 #include "support/box_recorder.h"
 #include "support/event_wait.h"
 #include "support/export_fixtures.h"
@@ -254,6 +258,58 @@ TEST_F(SeriesExport, TheDownloadFormatSavesEveryEpisodeIntoTheFolder) {
         const QString file = folder + u"/示例剧集第%1集 高清.mp4"_s.arg(k);
         EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).size() == 1000; })) << k;
     }
+    site->setClipDirectory({});
+}
+
+// 下载到… asks for a folder in a dialog of its own and saves the chosen quality there under the
+// title and quality, remembering the folder; 发送到 aria2 hands the same address and name to a
+// real aria2 at the endpoint set, and says so; an aria2 that is not running is said plainly.
+TEST_F(SeriesExport, TheMenuSavesIntoAChosenFolderAndHandsToAria2) {
+    QTemporaryDir clips;
+    QFile clip(clips.filePath(u"default.mp4"_s));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write(QByteArray(1000, 'c'));
+    clip.close();
+    site->setClipDirectory(clips.path());
+    resolve(2002);
+    QTest::mouseClick(ui(*form).Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    const QString title = ui(*form).Label1->text().remove(Form1::kTitlePrefix);
+    ASSERT_FALSE(title.isEmpty());
+    const QString folder = dir.filePath(u"视频"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + u'/' + title + u" 高清.mp4"_s;
+
+    pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSaveTo);
+    DownloadWindow* window = form->findChild<DownloadWindow*>();
+    ASSERT_NE(window, nullptr);
+    QFileDialog* chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chooser = window->findChild<QFileDialog*>()); }));
+    EXPECT_TRUE(waitUntil([&] { return chooser->isVisible(); }));
+    chooser->selectFile(folder);
+    QMetaObject::invokeMethod(chooser, "accept"); // as its 选择 button does
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).size() == 1000; })) << file.toStdString();
+    EXPECT_EQ(QDir(DownloadWindow::lastFolder()), QDir(folder));
+
+    Aria2Daemon aria2(dir.path(), u"geheim"_s);
+    ASSERT_TRUE(aria2.ready());
+    QSettings(u"Tamsel"_s, u"Tamsel"_s).setValue(u"download/aria2Rpc"_s, aria2.endpoint(u"geheim"_s));
+    ASSERT_TRUE(QFile::remove(file));
+    pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSendToAria2);
+    EXPECT_TRUE(waitUntil([&] { return window->status().startsWith(u"已发送到 aria2："_s); }))
+        << window->status().toStdString();
+    // Into the folder chosen last, whatever aria2's own.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return QFileInfo(file).size() == 1000 && !QFileInfo::exists(file + u".aria2"_s);
+        },
+        30000));
+
+    aria2.stop();
+    pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSendToAria2);
+    EXPECT_TRUE(waitUntil([&] {
+        return window->status().startsWith(u"发送到 aria2 失败：cannot reach aria2"_s);
+    }))
+        << window->status().toStdString();
     site->setClipDirectory({});
 }
 

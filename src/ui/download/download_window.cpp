@@ -224,7 +224,7 @@ void DownloadWindow::sendToAria2(const QString& title, int quality, const QStrin
     connect(mAria2.get(), &Aria2Rpc::finished, this,
             [this, name](const QString& gid, const QString& error) {
                 mStatus->setText(error.isEmpty() ? u"已发送到 aria2：%1（%2）"_s.arg(name, gid)
-                                                 : error);
+                                                 : u"发送到 aria2 失败：%1"_s.arg(error));
             });
     mStatus->setText(u"正在发送到 aria2：%1"_s.arg(name));
     mAria2->addUri(address, lastFolder(), name);
