@@ -114,7 +114,9 @@ TEST_F(MainWindow, StartupShowsOnlyTheArtworkInputParseWindowAndLinkButtons) {
     EXPECT_EQ(ui(*form).Option1[0]->width(), 49);
 }
 
+// Given once the window has first painted.
 TEST_F(MainWindow, CarriesTheProgramsIconInEverySize) {
+    ASSERT_TRUE(waitUntil([&] { return !form->windowIcon().availableSizes().isEmpty(); }));
     const QIcon icon = form->windowIcon();
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);

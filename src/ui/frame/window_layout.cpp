@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
@@ -95,6 +96,33 @@ public:
 
 private:
     QLabel* mLabel;
+};
+
+// Gives the window its icon once it has first painted. Start to the first frame <= 1.25 x the
+// reference window: Qt decodes every size of an icon as it is added (2.5 ms for the seven).
+class IconAfterFirstPaint final : public QObject {
+public:
+    IconAfterFirstPaint(QWidget* window, QString pattern)
+        : QObject(window), mWindow(window), mPattern(std::move(pattern)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == mWindow && event->type() == QEvent::Paint) {
+            mWindow->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QIcon icon;
+                for (int size : kIconSizes)
+                    icon.addFile(mPattern.arg(size), QSize(size, size));
+                mWindow->setWindowIcon(icon);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* mWindow;
+    QString mPattern; // "%1" standing for the size
 };
 
 // Properties shared by the standard controls; what a kind does not have is simply absent.
@@ -219,13 +247,9 @@ bool apply(QWidget* window, const QString& name) {
         window->setAutoFillBackground(true);
     }
     if (props.contains(QStringLiteral("Icon"))) {
-        // The icon's files, "%1" standing for the size; each is decoded when first asked for.
-        const QString pattern = QFileInfo(path).dir().filePath(
-            props.ReadProperty(QStringLiteral("Icon"), QString()).toString());
-        QIcon icon;
-        for (int size : kIconSizes)
-            icon.addFile(pattern.arg(size), QSize(size, size));
-        window->setWindowIcon(icon);
+        new IconAfterFirstPaint(window,
+                                QFileInfo(path).dir().filePath(
+                                    props.ReadProperty(QStringLiteral("Icon"), QString()).toString()));
     }
     window->resize(toPixels(props.ReadProperty(QStringLiteral("Width"), 0.0).toDouble()),
                    toPixels(props.ReadProperty(QStringLiteral("Height"), 0.0).toDouble()));

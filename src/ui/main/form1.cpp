@@ -40,11 +40,15 @@ Form1::Form1(const SiteConfig& config, OtherWindows& others, QWidget* parent)
       mContactNumber64(Base64Encode(config.contactNumber).value_or(QString())),
       mMovieHost64(Base64Encode(config.movieHost).value_or(QString())), mOthers(others),
       mResolver(new Resolver(config, this)) {
-    // Start to the first frame: the layout's window font, given before the controls exist: a line
-    // edit lays its text out as it is made, and each face it met first would be loaded for
-    // nothing. The layout sets the same font again.
+    // Start to the first frame <= 1.25 x the reference: the layout's window font, given before
+    // the controls exist, and the application's font while they are made. A line edit lays its
+    // text out as it is made, first in the application's font and then in its own, and each face
+    // it met first would be loaded for nothing (the desktop's face and its fallbacks: 5 ms). The
+    // layout sets the same window font again.
     WindowLayout::useSongFaces();
     setFont(WindowLayout::withCjkFallback(QFont(QStringLiteral("宋体"), 9)));
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font());
     using K = TextBox::Kind;
     Picture1 = WindowLayout::makeControl<PictureBox>(this, QStringLiteral("Picture1"));
     Text1 = WindowLayout::makeControl<TextBox>(this, QStringLiteral("Text1"), K::SingleLine);
@@ -73,6 +77,7 @@ Form1::Form1(const SiteConfig& config, OtherWindows& others, QWidget* parent)
     for (int i = 0; i < 10; ++i)
         *buttons[i] =
             WindowLayout::makeControl<orlobutton>(this, QStringLiteral("orlobutton%1").arg(i + 1));
+    QApplication::setFont(applicationFont);
     Timer1 = new Timer(1000, false, this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2 = new Timer(1, false, this);
