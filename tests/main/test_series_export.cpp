@@ -58,6 +58,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     void TearDown() override {
+        site->setClipDirectory({});
         windows.reset();
         form = nullptr;
         EXPECT_EQ(boxes, QStringList());
@@ -68,6 +69,16 @@ protected:
         ui(*form).Text1->setText(page(id));
         QTest::mouseClick(ui(*form).Picture1, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return ui(*form).Label4->text() == Form1::kSuccessText; }));
+    }
+    // Resolves the page with every clip of the site a 1,000-byte file, and chooses 高清.
+    void resolveWithClips(int id) {
+        QFile clip(clips.filePath(u"default.mp4"_s));
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        clip.write(QByteArray(1000, 'c'));
+        clip.close();
+        site->setClipDirectory(clips.path());
+        resolve(id);
+        QTest::mouseClick(ui(*form).Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
     }
     AddressMenu& menu() { return *form->findChild<AddressMenu*>(); }
 
@@ -128,6 +139,7 @@ protected:
     QStringList boxes;
     BoxRecorder boxRecorder{boxes};
     QTemporaryDir dir;
+    QTemporaryDir clips;
 };
 
 TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
@@ -234,14 +246,7 @@ TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
 // Saving the videos themselves: the menu offers it for the chosen quality, and the export
 // dialog's 下载 format saves every episode into the folder its file field names.
 TEST_F(SeriesExport, TheDownloadFormatSavesEveryEpisodeIntoTheFolder) {
-    QTemporaryDir clips;
-    QFile clip(clips.filePath(u"default.mp4"_s));
-    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
-    clip.write(QByteArray(1000, 'c'));
-    clip.close();
-    site->setClipDirectory(clips.path());
-    resolve(2002);
-    QTest::mouseClick(ui(*form).Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    resolveWithClips(2002);
     QMenu* m = contextMenuOf(ui(*form).Label1);
     ASSERT_NE(m, nullptr);
     EXPECT_NE(entry(m, DownloadWindow::kSaveTo), nullptr);
@@ -258,21 +263,13 @@ TEST_F(SeriesExport, TheDownloadFormatSavesEveryEpisodeIntoTheFolder) {
         const QString file = folder + u"/示例剧集第%1集 高清.mp4"_s.arg(k);
         EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).size() == 1000; })) << k;
     }
-    site->setClipDirectory({});
 }
 
 // 下载到… asks for a folder in a dialog of its own and saves the chosen quality there under the
 // title and quality, remembering the folder; 发送到 aria2 hands the same address and name to a
 // real aria2 at the endpoint set, and says so; an aria2 that is not running is said plainly.
 TEST_F(SeriesExport, TheMenuSavesIntoAChosenFolderAndHandsToAria2) {
-    QTemporaryDir clips;
-    QFile clip(clips.filePath(u"default.mp4"_s));
-    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
-    clip.write(QByteArray(1000, 'c'));
-    clip.close();
-    site->setClipDirectory(clips.path());
-    resolve(2002);
-    QTest::mouseClick(ui(*form).Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+    resolveWithClips(2002);
     const QString title = ui(*form).Label1->text().remove(Form1::kTitlePrefix);
     ASSERT_FALSE(title.isEmpty());
     const QString folder = dir.filePath(u"视频"_s);
@@ -310,7 +307,6 @@ TEST_F(SeriesExport, TheMenuSavesIntoAChosenFolderAndHandsToAria2) {
         return window->status().startsWith(u"发送到 aria2 失败：cannot reach aria2"_s);
     }))
         << window->status().toStdString();
-    site->setClipDirectory({});
 }
 
 TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {
