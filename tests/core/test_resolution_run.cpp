@@ -198,8 +198,12 @@ TEST_F(CoreRun, AbortingClosesItsConnectionAndNothingMoreComes) {
     EXPECT_TRUE(run->isRunning());
     run->abort();
     EXPECT_FALSE(run->isRunning());
-    ASSERT_TRUE(waitUntil([&] { return !site.abandoned().isEmpty(); }));
-    EXPECT_EQ(site.abandoned(), QStringList{QStringLiteral("/ptv/vplay/1041.html")});
+    // The page given up; a play query whose answer was not out yet may be given up beside it.
+    const auto abandonedPages = [&] {
+        return site.abandoned().filter(QStringLiteral("/ptv/vplay/"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return !abandonedPages().isEmpty(); }));
+    EXPECT_EQ(abandonedPages(), QStringList{QStringLiteral("/ptv/vplay/1041.html")});
     pump(200);
     EXPECT_EQ(seen, QStringList{QStringLiteral("address")});
     EXPECT_FALSE(run->result().finished);

@@ -332,8 +332,14 @@ TEST_F(Resolution, ThreeEntersOnHangingPagesThenAGoodAddress) {
     // One play query a run, each sent beside its page; the good address's is the last.
     ASSERT_EQ(site.apiRequests().size(), 4);
     EXPECT_TRUE(site.apiRequests().last().contains(QStringLiteral("id=1001&")));
-    ASSERT_TRUE(waitUntil([&] { return site.abandoned().size() == 3; }));
-    EXPECT_EQ(site.abandoned(), hanging);
+    // The pages given up; a run overtaken before its play query's answer was out gives that up
+    // too, which a busy machine may see.
+    const auto abandonedPages = [&] {
+        return site.abandoned().filter(QStringLiteral("/ptv/vplay/"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return abandonedPages().size() == 3; }))
+        << site.abandoned().join(u", ").toStdString();
+    EXPECT_EQ(abandonedPages(), hanging);
     // No run of the three is left anywhere, waiting or not.
     EXPECT_TRUE(waitUntil([&] { return form->findChildren<ResolutionRun*>().isEmpty(); }));
 }
