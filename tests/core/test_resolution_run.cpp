@@ -198,7 +198,8 @@ TEST_F(CoreRun, AbortingClosesItsConnectionAndNothingMoreComes) {
     EXPECT_TRUE(run->isRunning());
     run->abort();
     EXPECT_FALSE(run->isRunning());
-    // The page given up; a play query whose answer was not out yet may be given up beside it.
+    // The page given up. On a busy machine the site may also count the play query, closed the
+    // moment its whole answer was read, before it saw the last bytes leave.
     const auto abandonedPages = [&] {
         return site.abandoned().filter(QStringLiteral("/ptv/vplay/"));
     };

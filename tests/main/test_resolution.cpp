@@ -332,10 +332,13 @@ TEST_F(Resolution, ThreeEntersOnHangingPagesThenAGoodAddress) {
     // One play query a run, each sent beside its page; the good address's is the last.
     ASSERT_EQ(site.apiRequests().size(), 4);
     EXPECT_TRUE(site.apiRequests().last().contains(QStringLiteral("id=1001&")));
-    // The pages given up; a run overtaken before its play query's answer was out gives that up
-    // too, which a busy machine may see.
+    // The hanging pages given up. On a busy machine the site may also count a connection closed
+    // the moment its whole answer was read (a play query, the good page) before it saw the last
+    // bytes leave.
     const auto abandonedPages = [&] {
-        return site.abandoned().filter(QStringLiteral("/ptv/vplay/"));
+        QStringList pages = site.abandoned();
+        pages.removeIf([&](const QString& target) { return !hanging.contains(target); });
+        return pages;
     };
     ASSERT_TRUE(waitUntil([&] { return abandonedPages().size() == 3; }))
         << site.abandoned().join(u", ").toStdString();
