@@ -229,7 +229,8 @@ TEST_F(DownloadCommandRuns, Aria2TakesTheAddressesUnderTheSameNames) {
     aria2.stop();
     r = probe({u"download"_s, page(1001), u"--aria2-rpc"_s, endpoint});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(u"cannot reach aria2 at "_s + QString(endpoint).remove(u"token:geheim@"_s)))
+    EXPECT_TRUE(
+        r.err.contains(u"cannot reach aria2 at "_s + QString(endpoint).remove(u"token:geheim@"_s)))
         << r.err.toStdString();
 }
 

@@ -289,24 +289,22 @@ TEST_F(SeriesExport, TheMenuSavesIntoAChosenFolderAndHandsToAria2) {
 
     Aria2Daemon aria2(dir.path(), u"geheim"_s);
     ASSERT_TRUE(aria2.ready());
-    QSettings(u"Tamsel"_s, u"Tamsel"_s).setValue(u"download/aria2Rpc"_s, aria2.endpoint(u"geheim"_s));
+    QSettings(u"Tamsel"_s, u"Tamsel"_s)
+        .setValue(u"download/aria2Rpc"_s, aria2.endpoint(u"geheim"_s));
     ASSERT_TRUE(QFile::remove(file));
     pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSendToAria2);
     EXPECT_TRUE(waitUntil([&] { return window->status().startsWith(u"已发送到 aria2："_s); }))
         << window->status().toStdString();
     // Into the folder chosen last, whatever aria2's own.
     EXPECT_TRUE(waitUntil(
-        [&] {
-            return QFileInfo(file).size() == 1000 && !QFileInfo::exists(file + u".aria2"_s);
-        },
+        [&] { return QFileInfo(file).size() == 1000 && !QFileInfo::exists(file + u".aria2"_s); },
         30000));
 
     aria2.stop();
     pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSendToAria2);
     EXPECT_TRUE(waitUntil([&] {
         return window->status().startsWith(u"发送到 aria2 失败：cannot reach aria2"_s);
-    }))
-        << window->status().toStdString();
+    })) << window->status().toStdString();
 }
 
 TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {

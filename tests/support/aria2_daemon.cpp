@@ -22,14 +22,12 @@ Aria2Daemon::Aria2Daemon(const QString& folder, const QString& secret) : mPort(f
                            u"--quiet"_s, u"--no-conf"_s, u"--rpc-listen-all=false"_s,
                            u"--all-proxy="_s});
     mProcess.start();
-    mReady = mProcess.waitForStarted() && waitUntil(
-                                              [this] {
-                                                  QTcpSocket socket;
-                                                  socket.connectToHost(QHostAddress::LocalHost,
-                                                                       mPort);
-                                                  return socket.waitForConnected(200);
-                                              },
-                                              10000);
+    const auto listening = [this] {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, mPort);
+        return socket.waitForConnected(200);
+    };
+    mReady = mProcess.waitForStarted() && waitUntil(listening, 10000);
 }
 
 Aria2Daemon::~Aria2Daemon() {

@@ -247,9 +247,9 @@ bool apply(QWidget* window, const QString& name) {
         window->setAutoFillBackground(true);
     }
     if (props.contains(QStringLiteral("Icon"))) {
-        new IconAfterFirstPaint(window,
-                                QFileInfo(path).dir().filePath(
-                                    props.ReadProperty(QStringLiteral("Icon"), QString()).toString()));
+        new IconAfterFirstPaint(
+            window, QFileInfo(path).dir().filePath(
+                        props.ReadProperty(QStringLiteral("Icon"), QString()).toString()));
     }
     window->resize(toPixels(props.ReadProperty(QStringLiteral("Width"), 0.0).toDouble()),
                    toPixels(props.ReadProperty(QStringLiteral("Height"), 0.0).toDouble()));
