@@ -177,6 +177,9 @@ TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
     // Ctrl+C with the chosen option focused copies its address.
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    // Under Wayland the window is given back its activation only some time after the menu
+    // closed, and a shortcut waits for it.
+    waitUntil([&] { return QApplication::activeWindow() == form; }, 5000);
     ui(*form).Option1[1]->setFocus();
     EXPECT_EQ(clipboardAfter(
                   [&] { QTest::keyClick(ui(*form).Option1[1], Qt::Key_C, Qt::ControlModifier); }),
