@@ -117,7 +117,9 @@ TEST_F(DownloadTest, ADroppedOrStalledLineIsContinuedWhereThePartEnds) {
         const DownloadOutcome o = run(address(u"%1=%2"_s.arg(fault).arg(kFaultAt)));
         EXPECT_EQ(o.status, Status::Saved) << o.error.toStdString();
         EXPECT_TRUE(readAll(target()) == clip);
-        EXPECT_EQ(clipRequests(), 2);
+        // One more try; the network layer itself may resend a request whose connection closed
+        // before any answer, so the count is a floor.
+        EXPECT_GE(clipRequests(), 2);
         EXPECT_FALSE(QFileInfo::exists(target() + u".part"_s));
     }
 }
