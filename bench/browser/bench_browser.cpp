@@ -12,7 +12,6 @@
 
 #include "browser_test_support.h"
 #include "bench_site.h"
-#include "core/preloader.h"
 #include "proc_status.h"
 #include "stall_meter.h"
 #include "platform/picture_box.h"

@@ -8,10 +8,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// A loopback port no one listens on at the moment of the call.
 quint16 freePort() {
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
+} // namespace
 
 Aria2Daemon::Aria2Daemon(const QString& folder, const QString& secret) : mPort(freePort()) {
     if (mPort == 0)

@@ -23,6 +23,3 @@ private:
     quint16 mPort = 0;
     bool mReady = false;
 };
-
-// A loopback port no one listens on at the moment of the call.
-quint16 freePort();

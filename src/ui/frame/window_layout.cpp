@@ -1,6 +1,7 @@
 #include "window_layout.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,48 +82,25 @@ void applyGeometry(QWidget* w, const PropertyBag& bag) {
         w->move(toPixels(left), toPixels(top));
 }
 
-// Sizes a label to its text once, as it is first shown, and goes.
-class SizeOnFirstShow final : public QObject {
+// Runs `then` once, at the first event of `type` that `widget` gets, and goes.
+class AtFirst final : public QObject {
 public:
-    explicit SizeOnFirstShow(QLabel* label) : QObject(label), mLabel(label) {}
+    AtFirst(QWidget* widget, QEvent::Type type, std::function<void()> then)
+        : QObject(widget), mType(type), mThen(std::move(then)) {
+        widget->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == mLabel && event->type() == QEvent::Show) {
-            mLabel->adjustSize();
+        if (watched == parent() && event->type() == mType) {
+            watched->removeEventFilter(this);
+            mThen();
             deleteLater();
-            mLabel->removeEventFilter(this);
         }
         return false;
     }
 
 private:
-    QLabel* mLabel;
-};
-
-// Gives the window its icon once it has first painted. Start to the first frame <= 1.25 x the
-// reference window: Qt decodes every size of an icon as it is added (2.5 ms for the seven).
-class IconAfterFirstPaint final : public QObject {
-public:
-    IconAfterFirstPaint(QWidget* window, QString pattern)
-        : QObject(window), mWindow(window), mPattern(std::move(pattern)) {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == mWindow && event->type() == QEvent::Paint) {
-            mWindow->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                QIcon icon;
-                for (int size : kIconSizes)
-                    icon.addFile(mPattern.arg(size), QSize(size, size));
-                mWindow->setWindowIcon(icon);
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* mWindow;
-    QString mPattern; // "%1" standing for the size
+    QEvent::Type mType;
+    std::function<void()> mThen;
 };
 
 // Properties shared by the standard controls; what a kind does not have is simply absent.
@@ -156,7 +134,7 @@ void applyControl(QWidget* w, const PropertyBag& bag) {
             if (bag.ReadProperty(QStringLiteral("Visible"), true).toBool())
                 label->adjustSize();
             else
-                label->installEventFilter(new SizeOnFirstShow(label));
+                new AtFirst(label, QEvent::Show, [label] { label->adjustSize(); });
         }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(caption);
@@ -247,9 +225,19 @@ bool apply(QWidget* window, const QString& name) {
         window->setAutoFillBackground(true);
     }
     if (props.contains(QStringLiteral("Icon"))) {
-        new IconAfterFirstPaint(
-            window, QFileInfo(path).dir().filePath(
-                        props.ReadProperty(QStringLiteral("Icon"), QString()).toString()));
+        // Given once the window has first painted. Start to the first frame <= 1.25 x the
+        // reference window: Qt decodes every size of an icon as it is added (2.5 ms for the
+        // seven). "%1" in the file name stands for the size.
+        const QString pattern = QFileInfo(path).dir().filePath(
+            props.ReadProperty(QStringLiteral("Icon"), QString()).toString());
+        new AtFirst(window, QEvent::Paint, [window, pattern] {
+            QTimer::singleShot(0, window, [window, pattern] {
+                QIcon icon;
+                for (int size : kIconSizes)
+                    icon.addFile(pattern.arg(size), QSize(size, size));
+                window->setWindowIcon(icon);
+            });
+        });
     }
     window->resize(toPixels(props.ReadProperty(QStringLiteral("Width"), 0.0).toDouble()),
                    toPixels(props.ReadProperty(QStringLiteral("Height"), 0.0).toDouble()));
