@@ -21,6 +21,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "core/fetch_error.h"
 #include "core/http_client.h"
 
 // The file name a download of a title at a quality slot (0..4) gets: the title made safe for
@@ -41,6 +42,7 @@ struct DownloadOutcome {
     QString path;     // the target
     qint64 bytes = 0; // the target's length (Saved, AlreadyThere), else the part's
     QString error;    // Failed: why, naming the file where the disk is at fault
+    FetchError cause; // Failed: the kind of failure, for a message in the user's words
 };
 
 class Download final : public QObject, private HttpEvents {
