@@ -8,7 +8,6 @@
 
 #include "app/command_line_tool.h"
 #include "core/aria2_rpc.h"
-#include "core/http_client.h"
 #include "core/series_export.h"
 
 namespace {
@@ -60,13 +59,12 @@ void DownloadCommand::start(const QList<DownloadJob>& jobs, int failedBefore) {
     mFailedBefore = failedBefore;
     mDownloads.resize(static_cast<std::size_t>(jobs.size()));
     mSeen.assign(static_cast<std::size_t>(jobs.size()), 0);
-    mClient = makeHttpClient();
     mClock.start();
     QMetaObject::invokeMethod(
         this,
         [this] {
             if (!mCommand.aria2Rpc.isEmpty()) {
-                mAria2 = std::make_unique<Aria2Rpc>(mClient.get(), mCommand.aria2Rpc,
+                mAria2 = std::make_unique<Aria2Rpc>(mCommand.aria2Rpc,
                                                     mCommand.timeoutMs);
                 connect(mAria2.get(), &Aria2Rpc::finished, this,
                         [this](const QString& gid, const QString& error) {
@@ -119,7 +117,7 @@ void DownloadCommand::startNext() {
         options.stallMs = mCommand.timeoutMs;
         options.force = mCommand.force;
         auto& download = mDownloads[static_cast<std::size_t>(index)];
-        download = std::make_unique<Download>(mClient.get(), job.address, job.path, options);
+        download = std::make_unique<Download>(job.address, job.path, options);
         connect(download.get(), &Download::progress, this, [this, index](qint64 received, qint64) {
             qint64& seen = mSeen[static_cast<std::size_t>(index)];
             if (received > seen)

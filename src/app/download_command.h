@@ -17,7 +17,6 @@
 #include "core/download.h"
 
 class Aria2Rpc;
-class HttpClient;
 
 struct DownloadJob {
     QString title;
@@ -58,7 +57,6 @@ private:
     std::FILE* mErr;
     bool mTerminal;
     QList<DownloadJob> mJobs;
-    std::unique_ptr<HttpClient> mClient;
     std::vector<std::unique_ptr<Download>> mDownloads; // by job, made when it starts
     std::unique_ptr<Aria2Rpc> mAria2;
     qsizetype mNext = 0;

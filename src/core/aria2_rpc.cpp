@@ -1,10 +1,9 @@
 #include "core/aria2_rpc.h"
 
-#include <algorithm>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -12,17 +11,29 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qsizetype kMaxAnswer = 1024 * 1024;
 } // namespace
 
-Aria2Rpc::Aria2Rpc(HttpClient* client, const QString& endpoint, int timeoutMs, QObject* parent)
-    : QObject(parent), mClient(client), mEndpoint(endpoint), mTimeoutMs(timeoutMs) {
-    if (mEndpoint.userName() == u"token"_s)
-        mToken = mEndpoint.password();
-    mEndpoint.setUserInfo({});
-    mLimit.setSingleShot(true);
-    connect(&mLimit, &QTimer::timeout, this,
-            [this] { end({}, u"no answer within %1 s"_s.arg(mTimeoutMs / 1000.0)); });
+Aria2Rpc::Aria2Rpc(const QString& endpoint, int timeoutMs, QObject* parent)
+    : QObject(parent), mEndpoint(parseEndpoint(endpoint, &mWhy)), mTimeoutMs(timeoutMs) {
+    const QUrl typed(endpoint, QUrl::StrictMode);
+    if (mEndpoint && typed.userName() == u"token"_s)
+        mToken = typed.password();
 }
 
 Aria2Rpc::~Aria2Rpc() = default;
+
+std::optional<QUrl> Aria2Rpc::parseEndpoint(const QString& endpoint, QString* why) {
+    QUrl url(endpoint.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    // QUrl takes "http:host:6800" as a path and a port past 65535 as no port at all.
+    const bool ok = url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) &&
+                    !url.host().isEmpty() && endpoint.contains(u"//"_s);
+    if (!ok) {
+        if (why)
+            *why = u"the aria2 address is not of the form http://host:port/jsonrpc"_s;
+        return std::nullopt;
+    }
+    url.setUserInfo({});
+    return url;
+}
 
 QByteArray Aria2Rpc::addUriRequest(const QString& url, const QString& dir, const QString& out,
                                    const QString& token, const QString& id) {
@@ -45,71 +56,66 @@ QByteArray Aria2Rpc::addUriRequest(const QString& url, const QString& dir, const
 
 void Aria2Rpc::addUri(const QString& url, const QString& dir, const QString& out) {
     mAnswer.clear();
-    const QString scheme = mEndpoint.scheme();
-    if (!mEndpoint.isValid() || mEndpoint.host().isEmpty() ||
-        (scheme != u"http"_s && scheme != u"https"_s)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                end({}, u"%1 is no aria2 JSON-RPC address (http://host:port/jsonrpc)"_s.arg(
-                            mEndpoint.toString()));
-            },
-            Qt::QueuedConnection);
+    mTransfer.reset();
+    if (!mEndpoint) {
+        QTimer::singleShot(0, this, [this] {
+            end({}, FetchError{FetchError::Kind::BadAddress, 0, mWhy});
+        });
         return;
     }
-    if (!mClient) {
-        QMetaObject::invokeMethod(
-            this, [this] { end({}, u"the network plugin is missing"_s); }, Qt::QueuedConnection);
-        return;
-    }
-    HttpOptions options;
-    options.maxRedirects = 0;
-    options.headers = {{"Content-Type", "application/json"}};
-    options.postBody = addUriRequest(url, dir, out, mToken, u"tamsel-%1"_s.arg(++mCalls));
-    mRequest = mClient->get(mEndpoint, options, this);
-    mLimit.start(mTimeoutMs);
+    HttpRequest request{mEndpoint->toString(QUrl::FullyEncoded)};
+    request.maxRedirects = 0;
+    request.timeoutMs = mTimeoutMs;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.postBody = addUriRequest(url, dir, out, mToken, u"tamsel-%1"_s.arg(++mCalls));
+    mTransfer = HttpClient::shared().start(request, this);
 }
 
-void Aria2Rpc::httpData() {
-    while (mRequest && mRequest->bytesAvailable() > 0 && mAnswer.size() <= kMaxAnswer) {
-        const qsizetype had = mAnswer.size();
-        mAnswer.resize(had + mRequest->bytesAvailable());
-        const qint64 got = mRequest->read(mAnswer.data() + had, mAnswer.size() - had);
-        mAnswer.truncate(had + std::max<qint64>(got, 0));
-        if (got <= 0)
+// aria2 answers a refused call with a status of its own and the reason in the body, so the
+// body is read whatever the status; an answer without end stops at the cap.
+HttpStop Aria2Rpc::httpBody(QByteArrayView data) {
+    if (mAnswer.size() + data.size() > kMaxAnswer)
+        return FetchError{FetchError::Kind::TooLarge, 0, u"over %1 bytes"_s.arg(kMaxAnswer)};
+    mAnswer.append(data);
+    return std::nullopt;
+}
+
+void Aria2Rpc::httpEnd(const std::optional<FetchError>& error) {
+    mTransfer.reset();
+    if (error) {
+        end({}, error);
+        return;
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(mAnswer).object();
+    if (const QJsonObject refusal = answer.value(u"error"_s).toObject(); !refusal.isEmpty()) {
+        const QString message = refusal.value(u"message"_s).toString();
+        end({}, FetchError{message == u"Unauthorized"_s ? FetchError::Kind::Unauthorized
+                                                         : FetchError::Kind::Refused,
+                           0, message});
+    } else if (const QString gid = answer.value(u"result"_s).toString(); !gid.isEmpty()) {
+        end(gid, std::nullopt);
+    } else {
+        end({}, FetchError{FetchError::Kind::Refused, 0, u"no aria2 answer"_s});
+    }
+}
+
+void Aria2Rpc::end(const QString& gid, const std::optional<FetchError>& error) {
+    mFailure = error.value_or(FetchError{});
+    QString text;
+    if (error) {
+        const QString where = mEndpoint ? mEndpoint->toDisplayString() : QString();
+        switch (error->kind) {
+        case FetchError::Kind::Refused:
+        case FetchError::Kind::Unauthorized:
+            text = u"aria2 refused the download: %1"_s.arg(error->detail);
             break;
-    }
-}
-
-void Aria2Rpc::httpFailed(bool, const QString& text) {
-    // aria2 answers a refused call with a status of its own and the reason in the body.
-    if (mRequest && mRequest->status() >= 400) {
-        httpData();
-        const QJsonObject error =
-            QJsonDocument::fromJson(mAnswer).object().value(u"error"_s).toObject();
-        if (!error.isEmpty()) {
-            end({}, u"aria2 refused the download: %1"_s.arg(error.value(u"message"_s).toString()));
-            return;
+        case FetchError::Kind::BadAddress:
+            text = error->detail;
+            break;
+        default:
+            text = u"cannot reach aria2 at %1: %2"_s.arg(where, error->describe());
+            break;
         }
     }
-    end({}, u"cannot reach aria2 at %1: %2"_s.arg(mEndpoint.toString(), text));
-}
-
-void Aria2Rpc::httpDone() {
-    if (!mRequest || mRequest->failed())
-        return;
-    httpData();
-    const QJsonObject answer = QJsonDocument::fromJson(mAnswer).object();
-    if (const QJsonObject error = answer.value(u"error"_s).toObject(); !error.isEmpty())
-        end({}, u"aria2 refused the download: %1"_s.arg(error.value(u"message"_s).toString()));
-    else if (const QString gid = answer.value(u"result"_s).toString(); !gid.isEmpty())
-        end(gid, {});
-    else
-        end({}, u"%1 gave no aria2 answer"_s.arg(mEndpoint.toString()));
-}
-
-void Aria2Rpc::end(const QString& gid, const QString& error) {
-    mLimit.stop();
-    mRequest.reset();
-    emit finished(gid, error);
+    emit finished(gid, text);
 }

@@ -1,11 +1,19 @@
 #include "core/download.h"
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/logging.h"
 #include "core/series_export.h"
@@ -14,13 +22,7 @@
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-constexpr qint64 kChunk = 256 * 1024;
-// What the network layer may hold ahead of the disk: the bound on memory whatever the size. At
-// 2 MiB the network thread waited for the disk writes so often that a 200 MB clip over loopback
-// came at 0.4-0.6 x curl's rate; 16 MiB keeps it near curl's (bench_download) at about 40 MiB
-// peak.
-constexpr qint64 kReadBuffer = 16 * 1024 * 1024;
-constexpr int kMaxRedirects = 10;
+constexpr int kProgressMs = 200; // a list repaints no more often for a row
 
 struct ContentRange {
     qint64 first = -1;
@@ -56,19 +58,19 @@ QString downloadFileName(const QString& title, int slot, const QString& address,
     return safeFileStem(title, fallback) + u' ' + qualitySlots()[slot].caption + suffixOf(address);
 }
 
-Download::Download(HttpClient* client, const QString& url, const QString& target,
-                   const DownloadOptions& options, QObject* parent)
-    : QObject(parent), mClient(client), mUrl(url), mTarget(target), mOptions(options),
-      mPart(target + u".part"_s) {
-    mStall.setSingleShot(true);
-    connect(&mStall, &QTimer::timeout, this,
-            [this] { dropped(u"no data for %1 s"_s.arg(mOptions.stallMs / 1000.0)); });
+Download::Download(const QString& url, const QString& target, const DownloadOptions& options,
+                   QObject* parent)
+    : QObject(parent), mUrl(url), mTarget(target), mOptions(options), mPart(target + u".part"_s),
+      mLock(target + u".part.lock"_s) {
+    // A lock left by a Tamsel that ended without letting go is taken over at once; one held by a
+    // running Tamsel, whatever its age, is not.
+    mLock.setStaleLockTime(0);
     mRetry.setSingleShot(true);
     connect(&mRetry, &QTimer::timeout, this, &Download::begin);
 }
 
 Download::~Download() {
-    mRequest.reset();
+    mTransfer.reset();
     mPart.close();
 }
 
@@ -77,7 +79,6 @@ void Download::start() {
         return;
     mRunning = true;
     mTries = 0;
-    mLastError.clear();
     mRetry.start(0); // reports come from the event loop, never from within start()
 }
 
@@ -87,21 +88,40 @@ void Download::stop() {
     end(DownloadOutcome::Status::Stopped);
 }
 
+namespace {
+FetchError diskError(const QString& path, const QString& why) {
+    return {FetchError::Kind::Disk, 0, u"%1: %2"_s.arg(QDir::toNativeSeparators(path), why)};
+}
+} // namespace
+
 void Download::begin() {
-    mRequest.reset();
+    mTransfer.reset();
     mPart.close();
-    mWriting = false;
+    mAfter = After::Nothing;
     const QUrl url(mUrl);
     if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s)) {
-        end(DownloadOutcome::Status::Failed, u"%1 is no http or https address"_s.arg(mUrl));
+        end(DownloadOutcome::Status::Failed,
+            FetchError{FetchError::Kind::BadAddress, 0, u"%1 is no http or https address"_s.arg(mUrl)});
         return;
     }
-    if (!mClient) {
-        end(DownloadOutcome::Status::Failed, u"the network plugin is missing"_s);
+    if (!mLock.isLocked() && !mLock.tryLock(0)) {
+        end(DownloadOutcome::Status::Failed,
+            mLock.error() == QLockFile::LockFailedError
+                ? FetchError{FetchError::Kind::Busy, 0,
+                             u"%1 is being written by another download"_s.arg(
+                                 QDir::toNativeSeparators(mTarget))}
+                : diskError(partPath(), u"cannot lock it"_s));
+        return;
+    }
+    if (const std::optional<FetchError> refused = checkTarget()) {
+        end(DownloadOutcome::Status::Failed, refused);
         return;
     }
     // A part whose file is still known continues where it ends.
-    HttpOptions options{kMaxRedirects, kReadBuffer};
+    HttpRequest request{mUrl};
+    request.stallMs = mOptions.stallMs;
+    request.rateCapped = true;
+    request.compressed = false; // the bytes of the file, which a range counts in
     mOffset = 0;
     mRanged = false;
     const qint64 have = QFileInfo(partPath()).size();
@@ -111,44 +131,47 @@ void Download::begin() {
         if (!validator.isEmpty() && known->length > 0 && have <= known->length) {
             mOffset = have;
             mRanged = true;
-            options.headers = {{"Range", "bytes=" + QByteArray::number(have) + '-'},
+            request.headers = {{"Range", "bytes=" + QByteArray::number(have) + '-'},
                                {"If-Range", validator}};
         }
     }
     mReceived = mOffset;
-    mRequest = mClient->get(url, options, this);
-    mStall.start(mOptions.stallMs);
+    mTransfer = HttpClient::shared().start(request, this);
 }
 
-void Download::httpHeaders() {
-    const int status = mRequest->status();
+// What stands at the target may be replaced only when it is a regular file; a link is never
+// followed, a device or folder never removed.
+std::optional<FetchError> Download::checkTarget() const {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(mTarget);
+    if (::lstat(path.constData(), &st) != 0)
+        return std::nullopt;
+    const QString name = QDir::toNativeSeparators(mTarget);
+    if (S_ISLNK(st.st_mode))
+        return FetchError{FetchError::Kind::Exists, 0, u"%1 is a symbolic link"_s.arg(name)};
+    if (S_ISDIR(st.st_mode))
+        return FetchError{FetchError::Kind::Exists, 0, u"%1 is a folder"_s.arg(name)};
+    if (!S_ISREG(st.st_mode))
+        return FetchError{FetchError::Kind::Exists, 0,
+                          u"%1 is a device or other special file"_s.arg(name)};
+    return std::nullopt;
+}
+
+HttpStop Download::httpHead(const HttpHead& head) {
+    const int status = head.status;
     if (status >= 300 && status < 400)
-        return; // a redirect being followed
-    mStall.start(mOptions.stallMs);
-    if (status >= 500) {
-        dropped(u"HTTP status %1"_s.arg(status));
-        return;
-    }
+        return FetchError{FetchError::Kind::Redirects, status, u"a redirect without a target"_s};
     if (status == 416 && mRanged) {
         // The part holds all there is already, or the file changed under it.
-        if (mValidators.length == mOffset) {
-            mRequest.reset();
-            mTotal = mOffset;
-            complete();
-        } else {
-            startOver();
-        }
-        return;
+        mAfter = mValidators.length == mOffset ? After::Complete : After::StartOver;
+        return FetchError{FetchError::Kind::HttpStatus, status, {}};
     }
-    if (status != 200 && status != 206) {
-        end(DownloadOutcome::Status::Failed, u"HTTP status %1"_s.arg(status));
-        return;
-    }
-    const Validators answer{mRequest->header("ETag"), mRequest->header("Last-Modified"),
-                            mRequest->contentLength().value_or(-1)};
+    if (status != 200 && status != 206)
+        return FetchError{FetchError::Kind::HttpStatus, status, {}};
+    const Validators answer{head.header("etag"), head.header("last-modified"),
+                            head.contentLength.value_or(-1)};
     if (status == 206) {
-        const std::optional<ContentRange> range =
-            parseContentRange(mRequest->header("Content-Range"));
+        const std::optional<ContentRange> range = parseContentRange(head.header("content-range"));
         // The rest of the same file, or nothing of it.
         const bool same = mRanged && range && range->first == mOffset &&
                           range->total == mValidators.length &&
@@ -157,8 +180,8 @@ void Download::httpHeaders() {
                           (answer.lastModified.isEmpty() || mValidators.lastModified.isEmpty() ||
                            answer.lastModified == mValidators.lastModified);
         if (!same) {
-            startOver();
-            return;
+            mAfter = After::StartOver;
+            return FetchError{FetchError::Kind::Network, status, u"another file's range"_s};
         }
         mTotal = mValidators.length;
     } else {
@@ -172,100 +195,95 @@ void Download::httpHeaders() {
 
     const QFileInfo existing(mTarget);
     if (existing.exists() && !mOptions.force) {
-        mRequest.reset();
-        if (existing.isFile() && mTotal >= 0 && existing.size() == mTotal)
-            end(DownloadOutcome::Status::AlreadyThere);
-        else
-            end(DownloadOutcome::Status::Failed,
-                u"%1 exists already and is not this file (force replaces it)"_s.arg(mTarget));
-        return;
-    }
-    if (!openPart(mRanged) || (!mRanged && !writeMeta()))
-        return;
-    mWriting = true;
-    emit progress(mReceived, mTotal);
-}
-
-bool Download::openPart(bool append) {
-    mPart.close();
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
-                                     (append ? QIODevice::Append : QIODevice::Truncate);
-    if (mPart.open(mode))
-        return true;
-    end(DownloadOutcome::Status::Failed,
-        u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(partPath()), mPart.errorString()));
-    return false;
-}
-
-void Download::httpData() {
-    if (!mWriting)
-        return;
-    if (!takeAvailable())
-        return;
-    mStall.start(mOptions.stallMs);
-    emit progress(mReceived, mTotal);
-}
-
-// Moves what the network layer holds to the part; false when the disk refused it (and the
-// download has ended).
-bool Download::takeAvailable() {
-    if (mBuffer.isEmpty())
-        mBuffer.resize(kChunk);
-    while (mRequest && mRequest->bytesAvailable() > 0) {
-        const qint64 got = mRequest->read(mBuffer.data(), kChunk);
-        if (got <= 0)
-            break;
-        if (mPart.write(mBuffer.constData(), got) != got) {
-            end(DownloadOutcome::Status::Failed,
-                u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(partPath()),
-                                             mPart.errorString()));
-            return false;
+        if (existing.isFile() && mTotal >= 0 && existing.size() == mTotal) {
+            mAfter = After::AlreadyThere;
+            return FetchError{FetchError::Kind::Exists, status, {}};
         }
-        mReceived += got;
+        return FetchError{FetchError::Kind::Exists, status,
+                          u"%1 exists already and is not this file"_s.arg(
+                              QDir::toNativeSeparators(mTarget))};
     }
-    return true;
+    if (std::optional<FetchError> refused = openPart(mRanged))
+        return refused;
+    if (!mRanged)
+        if (std::optional<FetchError> refused = writeMeta())
+            return refused;
+    mSinceProgress.start();
+    emit progress(mReceived, mTotal);
+    return std::nullopt;
 }
 
-void Download::httpFailed(bool redirects, const QString& text) {
-    if (!mRequest)
-        return;
-    const int status = mRequest->status();
-    if (redirects)
-        end(DownloadOutcome::Status::Failed, u"redirect refused: %1"_s.arg(text));
-    else if (status >= 400 && status < 500 && status != 416)
-        end(DownloadOutcome::Status::Failed, u"HTTP status %1"_s.arg(status));
-    else if (mWriting || status == 0 || status >= 500)
-        dropped(text);
+// Opened without following a link, so a link planted where the part goes cannot send the bytes
+// elsewhere.
+std::optional<FetchError> Download::openPart(bool append) {
+    mPart.close();
+    const int fd = ::open(QFile::encodeName(partPath()).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                          0644);
+    if (fd >= 0 && mPart.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                              QFileDevice::AutoCloseHandle))
+        return std::nullopt;
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
+    return diskError(partPath(), why);
 }
 
-void Download::httpDone() {
-    if (!mRequest || !mWriting || mRequest->failed())
-        return;
-    if (!takeAvailable())
-        return;
-    if (mTotal >= 0 && mReceived != mTotal) {
-        // A body shorter than announced is a dropped line, never a finished file.
-        dropped(u"the body ended after %1 of %2 bytes"_s.arg(mReceived).arg(mTotal));
+HttpStop Download::httpBody(QByteArrayView data) {
+    if (mPart.write(data.data(), data.size()) != data.size())
+        return diskError(partPath(), mPart.errorString());
+    mReceived += data.size();
+    if (mSinceProgress.hasExpired(kProgressMs)) {
+        mSinceProgress.start();
+        emit progress(mReceived, mTotal);
+    }
+    return std::nullopt;
+}
+
+void Download::httpEnd(const std::optional<FetchError>& error) {
+    mPart.close();
+    const After after = std::exchange(mAfter, After::Nothing);
+    if (after == After::StartOver) {
+        startOver();
         return;
     }
-    mRequest.reset();
-    complete();
+    if (after == After::AlreadyThere) {
+        end(DownloadOutcome::Status::AlreadyThere);
+        return;
+    }
+    if (after == After::Complete) {
+        mTotal = mOffset;
+        complete();
+        return;
+    }
+    if (!error) {
+        complete();
+        return;
+    }
+    if (error->retryable())
+        dropped(*error);
+    else
+        end(DownloadOutcome::Status::Failed, error);
 }
 
 void Download::complete() {
-    mStall.stop();
+    mTransfer.reset();
     mPart.close();
     const qint64 size = QFileInfo(partPath()).size();
     if (mTotal >= 0 && size != mTotal) {
-        dropped(u"the part holds %1 of %2 bytes"_s.arg(size).arg(mTotal));
+        // A body shorter than announced is a dropped line, never a finished file.
+        dropped({FetchError::Kind::Network, 0, u"the part holds %1 of %2 bytes"_s.arg(size).arg(mTotal)});
+        return;
+    }
+    if (const std::optional<FetchError> refused = checkTarget()) {
+        end(DownloadOutcome::Status::Failed, refused);
         return;
     }
     if (mOptions.force && QFileInfo::exists(mTarget))
         QFile::remove(mTarget);
     if (!QFile::rename(partPath(), mTarget)) {
         end(DownloadOutcome::Status::Failed,
-            u"cannot rename %1 to %2"_s.arg(QDir::toNativeSeparators(partPath()),
-                                            QDir::toNativeSeparators(mTarget)));
+            diskError(mTarget, u"cannot rename %1 to it"_s.arg(QDir::toNativeSeparators(partPath()))));
         return;
     }
     QFile::remove(metaPath());
@@ -273,45 +291,45 @@ void Download::complete() {
     end(DownloadOutcome::Status::Saved);
 }
 
-void Download::dropped(const QString& why) {
-    mRequest.reset();
-    mStall.stop();
-    mWriting = false;
+void Download::dropped(const FetchError& cause) {
+    mTransfer.reset();
     mPart.close();
-    mLastError = why;
     if (mTries >= mOptions.retries) {
-        end(DownloadOutcome::Status::Failed, why);
+        end(DownloadOutcome::Status::Failed, cause);
         return;
     }
     const int pause = mOptions.backoffMs << std::min(mTries, 16);
     ++mTries;
-    qCInfo(lcFetch).noquote() << "download of" << mUrl << "dropped:" << why << "- again in" << pause
-                              << "ms";
+    qCInfo(lcFetch).noquote() << "download of" << mUrl << "dropped:" << cause.describe()
+                              << "- again in" << pause << "ms";
+    emit retrying(cause, mTries, mOptions.retries, pause);
     mRetry.start(pause);
 }
 
 // The part is of another file, or of none the server still knows: it goes, and the file comes
 // from its start.
 void Download::startOver() {
-    mRequest.reset();
+    mTransfer.reset();
     mPart.close();
     QFile::remove(metaPath());
     QFile::resize(partPath(), 0);
     mRetry.start(0);
 }
 
-void Download::end(DownloadOutcome::Status status, const QString& error) {
-    mRequest.reset();
-    mStall.stop();
+void Download::end(DownloadOutcome::Status status, const std::optional<FetchError>& cause) {
+    mTransfer.reset();
     mRetry.stop();
-    mWriting = false;
     mPart.close();
+    mLock.unlock();
     mRunning = false;
-    DownloadOutcome outcome{status, mTarget, mReceived, error};
+    DownloadOutcome outcome{status, mTarget, mReceived, {}, cause.value_or(FetchError{})};
+    if (cause)
+        outcome.error = cause->describe();
     if (status == DownloadOutcome::Status::AlreadyThere || status == DownloadOutcome::Status::Saved)
         outcome.bytes = QFileInfo(mTarget).size();
     if (status == DownloadOutcome::Status::Failed)
-        qCInfo(lcFetch).noquote() << "download of" << mUrl << "failed:" << error;
+        qCInfo(lcFetch).noquote() << "download of" << mUrl << "failed:" << outcome.error;
+    emit progress(mReceived, mTotal);
     emit finished(outcome);
 }
 
@@ -327,7 +345,7 @@ std::optional<Download::Validators> Download::readMeta() const {
                       static_cast<qint64>(o.value(u"length"_s).toDouble(-1))};
 }
 
-bool Download::writeMeta() {
+std::optional<FetchError> Download::writeMeta() {
     // Written before the first byte of the body, so a part cut off at any point can resume.
     const QJsonObject o{{u"url"_s, mUrl},
                         {u"etag"_s, QString::fromLatin1(mValidators.etag)},
@@ -336,8 +354,6 @@ bool Download::writeMeta() {
     QSaveFile file(metaPath());
     if (file.open(QIODevice::WriteOnly) &&
         file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) >= 0 && file.commit())
-        return true;
-    end(DownloadOutcome::Status::Failed,
-        u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(metaPath()), file.errorString()));
-    return false;
+        return std::nullopt;
+    return diskError(metaPath(), file.errorString());
 }

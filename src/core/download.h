@@ -4,9 +4,13 @@
 // becomes the target only once its length is the server's. A part left by an earlier run is
 // continued with a Range request while the server still serves the same file, else started
 // over; a dropped or stalled line and a 5xx are tried again a few times, each after a longer
-// pause. Memory stays flat whatever the size: the body goes to disk as it arrives.
+// pause, while a failure no retry can mend (a name that does not resolve, a refused
+// connection, a certificate) ends it at once. Memory stays flat whatever the size: the body
+// goes to disk as it arrives. A lock beside the part keeps a second writer, in this process or
+// another, from the same file; a target that is a link, a device or a folder is never touched,
+// and the part is never opened through a link.
 //
-//   auto* d = new Download(client, address, u"/films/a.mp4"_s, {}, parent);
+//   auto* d = new Download(address, u"/films/a.mp4"_s, {}, parent);
 //   connect(d, &Download::finished, parent, [](const DownloadOutcome& o) { … });
 //   d->start();
 //
@@ -16,7 +20,9 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -45,13 +51,12 @@ struct DownloadOutcome {
     FetchError cause; // Failed: the kind of failure, for a message in the user's words
 };
 
-class Download final : public QObject, private HttpEvents {
+class Download final : public QObject, private HttpSink {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Download)
 public:
-    // client must outlive the download.
-    Download(HttpClient* client, const QString& url, const QString& target,
-             const DownloadOptions& options, QObject* parent = nullptr);
+    Download(const QString& url, const QString& target, const DownloadOptions& options,
+             QObject* parent = nullptr);
     ~Download() override; // stops; the part stays
 
     void start(); // also after stop() or a failure: continues the part
@@ -66,7 +71,11 @@ public:
     qint64 total() const { return mTotal; }       // -1 while unknown
 
 signals:
+    // At most every few tenths of a second while bytes come, and when they start and end.
     void progress(qint64 received, qint64 total);
+    // The line dropped (or the server failed) and the download goes on after delayMs; attempt
+    // counts from 1 up to attempts.
+    void retrying(const FetchError& cause, int attempt, int attempts, int delayMs);
     void finished(const DownloadOutcome& outcome);
 
 private:
@@ -75,36 +84,36 @@ private:
         QByteArray lastModified;
         qint64 length = -1;
     };
+    // What to do once a transfer stopped by the download itself has ended.
+    enum class After { Nothing, Complete, StartOver, AlreadyThere };
+
     void begin();
-    void httpHeaders() override;
-    void httpData() override;
-    void httpFailed(bool redirects, const QString& text) override;
-    void httpDone() override;
-    bool takeAvailable();
-    bool openPart(bool append);
-    void dropped(const QString& why);
+    HttpStop httpHead(const HttpHead& head) override;
+    HttpStop httpBody(QByteArrayView data) override;
+    void httpEnd(const std::optional<FetchError>& error) override;
+    std::optional<FetchError> checkTarget() const;
+    std::optional<FetchError> openPart(bool append);
+    void dropped(const FetchError& cause);
     void startOver();
     void complete();
-    void end(DownloadOutcome::Status status, const QString& error = {});
+    void end(DownloadOutcome::Status status, const std::optional<FetchError>& cause = {});
     std::optional<Validators> readMeta() const;
-    bool writeMeta();
+    std::optional<FetchError> writeMeta();
 
-    HttpClient* mClient;
     QString mUrl;
     QString mTarget;
     DownloadOptions mOptions;
     QFile mPart;
-    QByteArray mBuffer;     // one chunk, reused
+    QLockFile mLock;        // held while this download writes the part
     Validators mValidators; // of the file the part holds
     qint64 mOffset = 0;     // where this request's body starts in the file
     qint64 mReceived = 0;
     qint64 mTotal = -1;
     int mTries = 0;
     bool mRanged = false;  // this request asked for the rest only
-    bool mWriting = false; // the headers were good: the body goes to the part
     bool mRunning = false;
-    QString mLastError;
-    QTimer mStall;
+    After mAfter = After::Nothing;
+    QElapsedTimer mSinceProgress;
     QTimer mRetry;
-    std::unique_ptr<HttpRequest> mRequest; // last, so it goes first
+    std::unique_ptr<HttpTransfer> mTransfer; // last, so it goes first
 };

@@ -1,24 +1,17 @@
 #pragma once
-// One HTTP/1.1 GET in flight, made by Fetcher, on a connection of its own that this thread
-// reads: no other thread holds a connection it has given up, and it reads no more of a server's
-// head than its limit. It ends exactly once with finished(), unless it is aborted first; either
+// One GET of a whole body (a page, the play query), made by Fetcher on the shared HTTP client
+// under its limits. It ends exactly once with finished(), unless it is aborted first; either
 // way it then deletes itself, so hold it in a QPointer.
 #include <memory>
-#include <optional>
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
-#include <QTimer>
-#include <QUrl>
 
 #include "core/fetch_limits.h"
 #include "core/fetch_result.h"
+#include "core/http_client.h"
 
-class QTcpSocket;
-class Inflater;
-
-class Fetch final : public QObject {
+class Fetch final : public QObject, private HttpSink {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Fetch)
 public:
@@ -35,36 +28,13 @@ signals:
     void finished(const FetchResult& result);
 
 private:
-    enum class Stage { Head, Body, ChunkSize, ChunkData, ChunkEnd, Done };
-
-    void request(const QUrl& target);
-    void onReadable();
-    void onClosed();
-    // Each returns false once the fetch has ended or needs more bytes.
-    bool takeHead();
-    bool takeBody();
-    bool takeChunked();
-    bool append(QByteArrayView coded);
-    void complete();
-    void closeSocket();
-    void failSoon(FetchError error);
-    void fail(FetchError error);
-    void end();
+    HttpStop httpHead(const HttpHead& head) override;
+    HttpStop httpBody(QByteArrayView data) override;
+    void httpEnd(const std::optional<FetchError>& error) override;
 
     FetchLimits mLimits;
     FetchResult mResult;
-    QUrl mTarget;
-    int mRedirects = 0;
-    std::unique_ptr<QTcpSocket> mSocket;
-    QByteArray mIn; // read from the socket, not yet taken
-    Stage mStage = Stage::Head;
-    int mStatus = 0;
-    QHash<QByteArray, QByteArray> mHeaders; // names in lower case
-    std::optional<qint64> mLength;          // the announced Content-Length
-    qint64 mCoded = 0;                      // body bytes as sent
-    qint64 mChunkLeft = 0;
-    std::unique_ptr<Inflater> mInflater; // for a gzip or deflate body
     QByteArray mBody;
-    QTimer mLimit;
-    bool mEnded = false;
+    int mStatus = 0;
+    std::unique_ptr<HttpTransfer> mTransfer;
 };

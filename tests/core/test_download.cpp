@@ -6,7 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include <functional>
+
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include "core/download.h"
-#include "core/http_client.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
 
@@ -56,7 +60,6 @@ protected:
         writeFile(clips.filePath(u"default.mp4"_s), clip);
         site.setClipDirectory(clips.path());
         ASSERT_TRUE(site.start());
-        client = makeHttpClient();
     }
 
     QString address(const QString& query = {}) const {
@@ -75,7 +78,7 @@ protected:
 
     DownloadOutcome run(const QString& url, DownloadOptions options = fast(),
                         const QString& to = {}) {
-        Download download(client.get(), url, to.isEmpty() ? target() : to, options);
+        Download download(url, to.isEmpty() ? target() : to, options);
         std::optional<DownloadOutcome> outcome;
         QObject::connect(&download, &Download::finished, &download,
                          [&](const DownloadOutcome& o) { outcome = o; });
@@ -96,7 +99,6 @@ protected:
     QTemporaryDir clips;
     QTemporaryDir out;
     LoopbackSite site;
-    std::unique_ptr<HttpClient> client;
 };
 
 TEST_F(DownloadTest, SavesTheWholeFileAndLeavesNothingBeside) {
@@ -202,6 +204,7 @@ TEST_F(DownloadTest, AFinishedFileIsKeptUnlessForcedAndOneOfTheRightLengthSkippe
     EXPECT_EQ(o.status, Status::Failed);
     EXPECT_TRUE(o.error.contains(target())) << o.error.toStdString();
     EXPECT_EQ(readAll(target()), "mine");
+    EXPECT_EQ(o.cause.kind, FetchError::Kind::Exists);
 
     DownloadOptions force = fast();
     force.force = true;
@@ -243,7 +246,7 @@ TEST_F(DownloadTest, AFullDiskIsAFailureThatKeepsThePart) {
 }
 
 TEST_F(DownloadTest, StoppingKeepsAPartThatTheNextStartContinues) {
-    Download download(client.get(), address(u"stall=%1"_s.arg(kFaultAt)), target(), fast());
+    Download download(address(u"stall=%1"_s.arg(kFaultAt)), target(), fast());
     std::optional<DownloadOutcome> outcome;
     QObject::connect(&download, &Download::finished, &download,
                      [&](const DownloadOutcome& o) { outcome = o; });
@@ -260,6 +263,76 @@ TEST_F(DownloadTest, StoppingKeepsAPartThatTheNextStartContinues) {
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(outcome->status, Status::Saved) << outcome->error.toStdString();
     EXPECT_TRUE(readAll(target()) == clip);
+}
+
+// Only a regular file may be replaced: a link is never followed (a dangling one would create its
+// target elsewhere), a device or a folder never removed, with or without force.
+TEST_F(DownloadTest, ATargetThatIsNoRegularFileIsRefusedNamingIt) {
+    const QString elsewhere = out.filePath(u"elsewhere.mp4"_s);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"dangling link", [&] { QFile::link(elsewhere, target()); }, "symbolic link"},
+        {"live link",
+         [&] {
+             writeFile(elsewhere, "mine");
+             QFile::link(elsewhere, target());
+         },
+         "symbolic link"},
+        {"folder", [&] { QDir(out.path()).mkdir(QFileInfo(target()).fileName()); }, "folder"},
+        {"link where the part goes", [&] { QFile::link(u"/dev/null"_s, target() + u".part"_s); },
+         ".part"},
+    };
+    for (const bool forced : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (forced ? " forced" : ""));
+            c.make();
+            DownloadOptions options = fast();
+            options.force = forced;
+            const DownloadOutcome o = run(address(), options);
+            EXPECT_EQ(o.status, Status::Failed);
+            EXPECT_TRUE(o.error.contains(QLatin1String(c.says)) ||
+                        o.error.contains(target())) << o.error.toStdString();
+            EXPECT_FALSE(QFileInfo(elsewhere).size() > 4) << "bytes went through a link";
+            QFile::remove(elsewhere);
+            QFile::remove(target() + u".part"_s);
+            QFile::remove(target());
+            QDir(out.path()).rmdir(QFileInfo(target()).fileName());
+        }
+    }
+    // A real device node is not removed by force either.
+    if (::geteuid() == 0 && ::mknod(QFile::encodeName(target()).constData(), S_IFCHR | 0666,
+                                    makedev(1, 3)) == 0) {
+        DownloadOptions options = fast();
+        options.force = true;
+        const DownloadOutcome o = run(address(), options);
+        EXPECT_EQ(o.cause.kind, FetchError::Kind::Exists) << o.error.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(target()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
+// Two downloads of one file, in one process or two, never append to one part: the second is
+// refused at once, the first saves the file whole.
+TEST_F(DownloadTest, ASecondWriterOfTheSameFileIsRefusedAtOnce) {
+    site.setLineRate(4 * 1024 * 1024);
+    Download first(address(), target(), fast());
+    std::optional<DownloadOutcome> firstOutcome;
+    QObject::connect(&first, &Download::finished, &first,
+                     [&](const DownloadOutcome& o) { firstOutcome = o; });
+    first.start();
+    ASSERT_TRUE(waitUntil([&] { return first.received() > 0; }));
+    const DownloadOutcome second = run(address());
+    EXPECT_EQ(second.status, Status::Failed);
+    EXPECT_EQ(second.cause.kind, FetchError::Kind::Busy) << second.error.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return firstOutcome.has_value(); }, 30000));
+    EXPECT_EQ(firstOutcome->status, Status::Saved) << firstOutcome->error.toStdString();
+    EXPECT_TRUE(readAll(target()) == clip);
+    EXPECT_EQ(clipRequests(), 1);
 }
 
 TEST(DownloadFileName, TitleAndQualityMadeSafe) {

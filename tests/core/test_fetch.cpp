@@ -69,10 +69,10 @@ TEST_F(FetchTest, EachWayAFetchEnds) {
          500},
         {"HTTP 404", url(QStringLiteral("/nothing")), K::HttpStatus, 404},
         {"redirect loop", url(QStringLiteral("/ptv/vplay/4009.html")), K::Redirects, 302},
-        {"over the cap", url(QStringLiteral("/big?bytes=2000")), K::TooLarge, 0, smallCap},
+        {"over the cap", url(QStringLiteral("/big?bytes=2000")), K::TooLarge, 200, smallCap},
         {"connection reset", url(QStringLiteral("/ptv/vplay/4006.html")), K::Network, 200},
         {"never answers", url(QStringLiteral("/ptv/vplay/1004.html")), K::Timeout, 0, short_},
-        {"refused", QStringLiteral("http://127.0.0.1:1/"), K::Network},
+        {"refused", QStringLiteral("http://127.0.0.1:1/"), K::Connect},
         {"not an address", QStringLiteral("页面"), K::BadAddress},
     };
     for (const Case& c : cases) {
@@ -155,9 +155,7 @@ TEST_F(FetchTest, ABodyThatFailsToDecompressEndsTheFetchAtTheError) {
         const FetchResult r =
             fetchNow(fetcher, url(QStringLiteral("/bad/") + QLatin1String(kind)), patient);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error.kind, FetchError::Kind::Network) << r.error.describe().toStdString();
-        EXPECT_TRUE(r.error.detail.contains(QStringLiteral("ecompress")))
-            << r.error.detail.toStdString();
+        EXPECT_EQ(r.error.kind, FetchError::Kind::Decoding) << r.error.describe().toStdString();
     }
 }
 

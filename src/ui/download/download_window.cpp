@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "core/aria2_rpc.h"
-#include "core/http_client.h"
 #include "platform/shell.h"
 #include "resolve/extraction.h"
 
@@ -63,7 +62,6 @@ DownloadWindow::DownloadWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mList);
     layout->addWidget(mStatus);
-    mClient = makeHttpClient();
 }
 
 DownloadWindow::~DownloadWindow() {
@@ -133,7 +131,7 @@ void DownloadWindow::add(const QString& title, int quality, const QString& addre
     const QString target =
         QDir(folder).filePath(downloadFileName(title, quality, address, u"video"_s));
     Row r;
-    r.download = std::make_unique<Download>(mClient.get(), address, target, DownloadOptions{});
+    r.download = std::make_unique<Download>(address, target, DownloadOptions{});
     connect(r.download.get(), &Download::progress, this, [this, row] { refresh(row); });
     connect(r.download.get(), &Download::finished, this,
             [this, row](const DownloadOutcome& o) { finished(row, o); });
@@ -219,7 +217,7 @@ void DownloadWindow::cancel(int row) {
 }
 
 void DownloadWindow::sendToAria2(const QString& title, int quality, const QString& address) {
-    mAria2 = std::make_unique<Aria2Rpc>(mClient.get(), aria2Endpoint(), 30'000);
+    mAria2 = std::make_unique<Aria2Rpc>(aria2Endpoint(), 30'000);
     const QString name = downloadFileName(title, quality, address, u"video"_s);
     connect(mAria2.get(), &Aria2Rpc::finished, this,
             [this, name](const QString& gid, const QString& error) {

@@ -16,7 +16,6 @@
 #include "core/download.h"
 
 class Aria2Rpc;
-class HttpClient;
 
 class DownloadWindow final : public QWidget {
     Q_OBJECT
@@ -61,7 +60,6 @@ private:
         qint64 startBytes = 0;
         QString state;
     };
-    std::unique_ptr<HttpClient> mClient;
     std::vector<Row> mRows;
     std::unique_ptr<Aria2Rpc> mAria2;
     QTableWidget* mList;
