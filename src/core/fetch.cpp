@@ -5,9 +5,6 @@
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-// A body that inflates far past its coded size is refused before it fills the cap.
-constexpr qint64 kBombRatio = 40;
-constexpr qint64 kBombFloor = 10 * 1024 * 1024;
 } // namespace
 
 Fetch::Fetch(const QString& url, const FetchLimits& limits, QObject* parent)
@@ -40,10 +37,6 @@ HttpStop Fetch::httpBody(QByteArrayView data) {
     if (mBody.size() > mLimits.maxBody)
         return FetchError{FetchError::Kind::TooLarge, mStatus,
                           u"over %1 bytes"_s.arg(mLimits.maxBody)};
-    if (mBody.size() > kBombFloor && mBody.size() > kBombRatio * mTransfer->codedBytes())
-        return FetchError{FetchError::Kind::Decoding, mStatus,
-                          u"decompressing the body would take over %1 times its size"_s.arg(
-                              kBombRatio)};
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 
 #include <curl/curl.h>
 
+#include "core/content_decoder.h"
 #include "core/logging.h"
 
 namespace {
@@ -20,6 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 // curl's read buffer. The largest it takes: a 1 GB clip over loopback reaches curl's own rate
 // only with fewer, larger writes to the part (bench_download).
 constexpr long kBufferSize = 512 * 1024;
+// A body that decodes far past its coded size is refused before it fills anyone's cap.
+constexpr qint64 kBombRatio = 40;
+constexpr qint64 kBombFloor = 10 * 1024 * 1024;
 
 std::optional<QString>& proxyOverride() {
     static std::optional<QString> proxy;
@@ -37,6 +41,8 @@ struct HttpJob {
     QByteArray url;
     HttpHead head;       // of the answer being read
     qint64 headBytes = 0;
+    std::unique_ptr<ContentDecoder> decoder; // of the final answer's body
+    qint64 decoded = 0;
     bool headGiven = false;
     bool running = false; // in curl's multi
     HttpStop stop;        // the sink's, or the client's own
@@ -86,7 +92,27 @@ struct HttpCurl {
         long status = 0;
         curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
         job->head.status = int(status);
+        if (job->request.compressed) {
+            job->decoder = std::make_unique<ContentDecoder>(job->head.header("content-encoding"));
+            if (!job->decoder->refusal().isEmpty())
+                return FetchError{FetchError::Kind::Decoding, int(status), job->decoder->refusal()};
+        }
         return job->sink->httpHead(job->head);
+    }
+
+    // Hands a decoded piece on, unless it shows the body to be a decompression bomb.
+    static bool give(HttpJob* job, QByteArrayView piece) {
+        job->decoded += piece.size();
+        curl_off_t coded = 0;
+        curl_easy_getinfo(job->easy, CURLINFO_SIZE_DOWNLOAD_T, &coded);
+        if (job->decoded > kBombFloor && job->decoded > kBombRatio * qint64(coded)) {
+            job->stop = FetchError{FetchError::Kind::Decoding, job->head.status,
+                                   u"decompressing the body would take over %1 times its size"_s.arg(
+                                       kBombRatio)};
+            return false;
+        }
+        job->stop = job->sink->httpBody(piece);
+        return !job->stop;
     }
 
     static size_t body(char* data, size_t size, size_t count, void* user) {
@@ -96,8 +122,17 @@ struct HttpCurl {
             return CURL_WRITEFUNC_ERROR;
         if (!job->headGiven)
             job->stop = giveHead(job);
-        if (!job->stop && n > 0)
-            job->stop = job->sink->httpBody(QByteArrayView(data, qsizetype(n)));
+        const QByteArrayView coded(data, qsizetype(n));
+        if (!job->stop && n > 0) {
+            if (job->decoder && !job->decoder->isIdentity()) {
+                if (!job->decoder->write(coded, [job](QByteArrayView p) { return give(job, p); }) &&
+                    !job->stop)
+                    job->stop = FetchError{FetchError::Kind::Decoding, job->head.status,
+                                           u"the body does not decompress"_s};
+            } else {
+                give(job, coded);
+            }
+        }
         return job->stop ? CURL_WRITEFUNC_ERROR : n;
     }
 
@@ -167,12 +202,6 @@ HttpTransfer::HttpTransfer(std::unique_ptr<HttpJob> job) : mJob(std::move(job)) 
 HttpTransfer::~HttpTransfer() {
     if (mJob && mJob->client)
         mJob->client->giveUp(mJob.release());
-}
-
-qint64 HttpTransfer::codedBytes() const {
-    curl_off_t bytes = 0;
-    curl_easy_getinfo(mJob->easy, CURLINFO_SIZE_DOWNLOAD_T, &bytes);
-    return bytes;
 }
 
 HttpClient& HttpClient::shared() {
@@ -272,8 +301,11 @@ std::unique_ptr<HttpTransfer> HttpClient::start(const HttpRequest& request, Http
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(request.maxRedirects));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
-    if (request.compressed)
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // all curl decodes
+    if (request.compressed) {
+        // Asked for as curl can, undone here, where a stream cut short shows.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    }
     curl_easy_setopt(easy, CURLOPT_TRANSFER_ENCODING, 1L); // "gzip, chunked" decoded, too
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferSize);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpCurl::header);
@@ -429,6 +461,9 @@ void HttpClient::finish(HttpJob* job, int code) {
     std::optional<FetchError> error = job->stop;
     if (result == CURLE_OK && !job->headGiven) // an answer with no body
         error = HttpCurl::giveHead(job);
+    if (!error && result == CURLE_OK && job->decoder && !job->decoder->ended())
+        error = FetchError{FetchError::Kind::Network, job->head.status,
+                           u"the compressed body ends before its stream does"_s};
     if (!error && result != CURLE_OK) {
         long status = 0;
         long connectCode = 0;

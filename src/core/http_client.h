@@ -8,8 +8,9 @@
 // caller's thread with no queue or lock between, and giving up a transfer removes it from curl
 // there and then, which closes its connection; nothing of it is reported any more. The loop
 // never waits on the network: sockets are non-blocking and names are resolved on curl's own
-// resolver thread. A body goes to its sink from curl's buffer, so a download holds no more of
-// it in memory than that.
+// resolver thread. A body goes to its sink from curl's buffer, decoded in pieces
+// (core/content_decoder.h), so a download holds no more of it in memory than that, and a
+// body that decodes far past its size is stopped.
 //
 //   struct Page : HttpSink { … };            // httpHead, httpBody, httpEnd
 //   std::unique_ptr<HttpTransfer> t = HttpClient::shared().start(request, &page);
@@ -77,8 +78,6 @@ public:
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
-    // Body bytes as they came over the line, before any decoding.
-    qint64 codedBytes() const;
 
 private:
     std::unique_ptr<HttpJob> mJob;

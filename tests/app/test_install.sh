@@ -55,7 +55,7 @@ rm -f "$build"/tamsel_*.deb "$build"/tamsel-dbgsym_*.ddeb
 deb="$(ls -t "$build"/tamsel_*.deb | head -1)"
 info="$(dpkg-deb --info "$deb")"
 echo "$info" | grep -E '^ (Package|Version|Depends|Recommends):'
-for dep in libqt6widgets6 libqt6network6 libqt6qml6 libqt6webenginewidgets6 libmpv2 libc6 xdg-utils fonts-noto-cjk qt6-translations-l10n; do
+for dep in libqt6widgets6 libcurl4 libqt6qml6 libqt6webenginewidgets6 libmpv2 libc6 xdg-utils fonts-noto-cjk qt6-translations-l10n; do
     grep -q "$dep" <<<"$info" || { echo "the package does not depend on $dep"; failures=$((failures + 1)); }
 done
 dpkg-deb --contents "$deb" | grep './usr/bin/tamsel' >/dev/null || { echo "no tamsel in the package"; failures=$((failures + 1)); }
@@ -63,7 +63,7 @@ dpkg-deb --contents "$deb" | grep './usr/bin/tamsel' >/dev/null || { echo "no ta
 # The binaries go without debug information; it is kept in the dbgsym package, by build id.
 unpacked="$stage/unpacked"
 dpkg-deb --extract "$deb" "$unpacked"
-for elf in usr/bin/tamsel usr/lib/tamsel/plugins/tamsel_{mpv,net,webengine}.so; do
+for elf in usr/bin/tamsel usr/lib/tamsel/plugins/tamsel_{mpv,webengine}.so; do
     if readelf -S "$unpacked/$elf" | grep -q -E '\.(symtab|debug_info)'; then
         echo "not stripped: $elf"; failures=$((failures + 1))
     else

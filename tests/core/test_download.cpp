@@ -16,9 +16,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +315,40 @@ TEST_F(DownloadTest, ATargetThatIsNoRegularFileIsRefusedNamingIt) {
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(target()).constData(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
+// A stream address that redirects to a dead hop ends within a second with the real cause, as
+// curl's own command does, not after minutes of retries that blame a silent line.
+TEST_F(DownloadTest, ARedirectToADeadHopEndsAtOnceWithItsCause) {
+    const QString selfSigned = site.startTls(false);
+    ASSERT_FALSE(selfSigned.isEmpty());
+    const auto via = [&](const QString& to) {
+        return address(u"redirect="_s + QString::fromLatin1(QUrl::toPercentEncoding(to)));
+    };
+    struct Case {
+        const char* what;
+        QString url;
+        FetchError::Kind kind;
+    };
+    const Case cases[] = {
+        {"closed port", via(u"http://127.0.0.1:1/clip/a.mp4"_s), FetchError::Kind::Connect},
+        {"self-signed certificate", via(u"https://%1/clip/1001_350.mp4"_s.arg(selfSigned)),
+         FetchError::Kind::Tls},
+        {"no target", u"http://%1/proto/redirect-none"_s.arg(site.authority()),
+         FetchError::Kind::Redirects},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        clock.start();
+        DownloadOptions patient = fast();
+        patient.backoffMs = 2000; // a retry would show in the time
+        const DownloadOutcome o = run(c.url, patient);
+        EXPECT_EQ(o.status, Status::Failed);
+        EXPECT_EQ(o.cause.kind, c.kind) << o.error.toStdString();
+        EXPECT_LT(clock.elapsed(), 1500);
+        EXPECT_FALSE(QFileInfo::exists(target()));
     }
 }
 
