@@ -85,12 +85,14 @@
 // of gzip body that is not gzip). Everything else is 404. Every answer but the endless ones
 // carries Content-Length and "Connection: close".
 #include <memory>
+#include <vector>
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
 
+class SiteCertificates;
 class SiteServer;
 
 class LoopbackSite final : public QObject {
@@ -104,6 +106,16 @@ public:
     bool start(quint16 port = 0);
     quint16 port() const;
     QString authority() const; // "127.0.0.1:<port>"
+    // After start(): the same site over TLS on another free port of 127.0.0.1; its authority
+    // "127.0.0.1:<port>", or nothing when it cannot listen. Its certificate names 127.0.0.1 and
+    // localhost; trusted: signed by a CA made for it (caCertificatePath()), else self-signed.
+    // The pages still name the plain authority. May be called again for a further listener.
+    QString startTls(bool trusted);
+    // The PEM file of the CA behind the latest trusted TLS listener; empty before there is one.
+    QString caCertificatePath() const;
+    // After start(): the same site on [::1] as well, on a free port; false when IPv6 is missing.
+    bool startIpv6();
+    QString authorityIpv6() const; // "[::1]:<port>"; empty before startIpv6()
     // "http://<authority>/ptv/vplay/<id>.html"; the id as it stands, also when it is no number.
     QString pageAddress(const QString& id) const;
     QString pageAddress(qint64 id) const { return pageAddress(QString::number(id)); }
@@ -114,7 +126,8 @@ public:
         return streamAddress(QString::number(vid), quality);
     }
     void setClipDirectory(const QString& dir);
-    // Holds every answer ms milliseconds after its request arrived (a network round trip);
+    // Holds every answer ms milliseconds after its request arrived (a network round trip), the
+    // first on a new connection 2 × ms (the connection's own round trip before the request's);
     // 0, the default, answers at once. Applies to requests that arrive afterwards.
     void setDelayMs(int ms);
     // Sends every body no faster than a line of this rate would (0, the default: as fast as
@@ -127,10 +140,16 @@ public:
     // The request targets whose connection the client closed before the answer was out, in the
     // order the site noticed; thread-safe. Cleared with the requests.
     QStringList abandoned() const;
+    // How many connections the listeners took in all (TLS ones once their handshake is done);
+    // thread-safe. Cleared with the requests.
+    int connectionsAccepted() const;
     void clearRequests();
 
 private:
     QThread mThread;
     std::unique_ptr<SiteServer> mServer;
+    std::vector<std::unique_ptr<SiteCertificates>> mCertificates;
     quint16 mPort = 0;
+    QString mCaPath;
+    QString mAuthorityIpv6;
 };
