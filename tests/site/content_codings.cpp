@@ -7,7 +7,9 @@
 namespace {
 // Feeds data to a fresh deflate stream and flushes with `flush`; Z_FINISH ends the stream.
 QByteArray runDeflate(const QByteArray& data, DeflateWrap wrap, int flush) {
-    const int windowBits = wrap == DeflateWrap::Gzip ? 16 + 15 : wrap == DeflateWrap::Zlib ? 15 : -15;
+    const int windowBits = wrap == DeflateWrap::Gzip   ? 16 + 15
+                           : wrap == DeflateWrap::Zlib ? 15
+                                                       : -15;
     z_stream z{};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) !=
         Z_OK)
@@ -49,8 +51,8 @@ QByteArray brotliCompressed(const QByteArray& data) {
 QByteArray zstdCompressed(const QByteArray& data) {
     QByteArray out(static_cast<qsizetype>(ZSTD_compressBound(static_cast<size_t>(data.size()))),
                    Qt::Uninitialized);
-    const size_t size = ZSTD_compress(out.data(), static_cast<size_t>(out.size()),
-                                      data.constData(), static_cast<size_t>(data.size()), 3);
+    const size_t size = ZSTD_compress(out.data(), static_cast<size_t>(out.size()), data.constData(),
+                                      static_cast<size_t>(data.size()), 3);
     if (ZSTD_isError(size))
         return {};
     out.truncate(static_cast<qsizetype>(size));

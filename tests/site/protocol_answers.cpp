@@ -17,8 +17,8 @@ SiteResponse encoded(const QByteArray& encoding, const QByteArray& body) {
 
 // body already in chunked framing.
 SiteResponse chunkedAnswer(const QByteArray& body, const QByteArray& transferEncoding) {
-    SiteResponse r = withHeader(SiteResponse::bytes(200, kHtml, body), "Transfer-Encoding",
-                                transferEncoding);
+    SiteResponse r =
+        withHeader(SiteResponse::bytes(200, kHtml, body), "Transfer-Encoding", transferEncoding);
     r.framing = SiteResponse::Framing::Chunked;
     return r;
 }

@@ -38,22 +38,22 @@ SiteCertificates::SiteCertificates(bool signedByCa) : mSignedByCa(signedByCa) {
     const QString cnf = config.fileName();
     if (!signedByCa) {
         mOk = openssl(QStringList{u"req"_s, u"-x509"_s, u"-config"_s, cnf, u"-extensions"_s,
-                                  u"leaf"_s, u"-days"_s, u"2"_s, u"-keyout"_s, keyPath(),
-                                  u"-out"_s, certificatePath()} +
+                                  u"leaf"_s, u"-days"_s, u"2"_s, u"-keyout"_s, keyPath(), u"-out"_s,
+                                  certificatePath()} +
                       kNewKey);
         return;
     }
     const QString caKey = mDir.filePath(u"ca.key"_s);
     const QString request = mDir.filePath(u"leaf.csr"_s);
     mOk = openssl(QStringList{u"req"_s, u"-x509"_s, u"-config"_s, cnf, u"-extensions"_s, u"ca"_s,
-                              u"-subj"_s, u"/CN=Tamsel test CA"_s, u"-days"_s, u"2"_s,
-                              u"-keyout"_s, caKey, u"-out"_s, caPath()} +
+                              u"-subj"_s, u"/CN=Tamsel test CA"_s, u"-days"_s, u"2"_s, u"-keyout"_s,
+                              caKey, u"-out"_s, caPath()} +
                   kNewKey) &&
           openssl(QStringList{u"req"_s, u"-new"_s, u"-config"_s, cnf, u"-keyout"_s, keyPath(),
                               u"-out"_s, request} +
                   kNewKey) &&
-          openssl({u"x509"_s, u"-req"_s, u"-in"_s, request, u"-CA"_s, caPath(), u"-CAkey"_s,
-                   caKey, u"-set_serial"_s, u"2"_s, u"-days"_s, u"2"_s, u"-extfile"_s, cnf,
+          openssl({u"x509"_s, u"-req"_s, u"-in"_s, request, u"-CA"_s, caPath(), u"-CAkey"_s, caKey,
+                   u"-set_serial"_s, u"2"_s, u"-days"_s, u"2"_s, u"-extfile"_s, cnf,
                    u"-extensions"_s, u"leaf"_s, u"-out"_s, certificatePath()});
 }
 
@@ -70,10 +70,14 @@ QString SiteCertificates::caPath() const {
 }
 
 bool SiteCertificates::openssl(const QStringList& arguments) const {
+    // Its chatter stays out of the test output unless it failed.
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(u"openssl"_s, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    const bool made = process.waitForFinished(30000) &&
+                      process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!made)
+        qWarning("openssl %s failed: %s", qPrintable(arguments.join(u' ')),
+                 process.readAll().constData());
+    return made;
 }

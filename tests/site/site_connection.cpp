@@ -137,8 +137,8 @@ void SiteConnection::respond(const SiteResponse& response) {
     mCloseAfter = mCloseAfter || mResponse.delivery != SiteResponse::Delivery::Whole ||
                   mResponse.framing == SiteResponse::Framing::Close;
     const QByteArray& eol = mResponse.lineEnd;
-    QByteArray head = mResponse.interim + "HTTP/1.1 " + QByteArray::number(mResponse.status) +
-                      ' ' + reasonPhrase(mResponse.status) + eol;
+    QByteArray head = mResponse.interim + "HTTP/1.1 " + QByteArray::number(mResponse.status) + ' ' +
+                      reasonPhrase(mResponse.status) + eol;
     for (const auto& [name, value] : mResponse.headers)
         head += name + ": " + value + eol;
     if (mResponse.framing == SiteResponse::Framing::Length)

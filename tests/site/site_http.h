@@ -38,7 +38,7 @@ struct SiteResponse {
     Framing framing = Framing::Length;
     int status = 200;
     QList<std::pair<QByteArray, QByteArray>> headers; // besides Content-Length and Connection
-    QByteArray interim;       // whole interim answers (1xx) sent before the head
+    QByteArray interim; // whole interim answers (1xx) sent before the head
     QByteArray lineEnd = QByteArrayLiteral("\r\n"); // of the status line and each header line
     qint64 length = 0; // all body bytes (Length: the Content-Length; Raw: head included)
     Reader read;       // up to size body bytes from offset
