@@ -1,5 +1,6 @@
 #include "site/loopback_site.h"
 
+#include "site/site_certificates.h"
 #include "site/site_server.h"
 
 LoopbackSite::LoopbackSite(QObject* parent)
@@ -29,6 +30,42 @@ bool LoopbackSite::start(quint16 port) {
     if (listening)
         mPort = mServer->port();
     return listening;
+}
+
+QString LoopbackSite::startTls(bool trusted) {
+    if (mPort == 0)
+        return {};
+    auto certificates = std::make_unique<SiteCertificates>(trusted);
+    if (!certificates->ok())
+        return {};
+    QString authority;
+    QMetaObject::invokeMethod(
+        mServer.get(),
+        [this, cert = certificates->certificatePath(), key = certificates->keyPath()] {
+            return mServer->listenTls(cert, key);
+        },
+        Qt::BlockingQueuedConnection, &authority);
+    if (!authority.isEmpty() && trusted)
+        mCaPath = certificates->caPath();
+    mCertificates.push_back(std::move(certificates));
+    return authority;
+}
+
+QString LoopbackSite::caCertificatePath() const {
+    return mCaPath;
+}
+
+bool LoopbackSite::startIpv6() {
+    if (mPort == 0 || !mAuthorityIpv6.isEmpty())
+        return false;
+    QMetaObject::invokeMethod(
+        mServer.get(), [this] { return mServer->listenIpv6(); }, Qt::BlockingQueuedConnection,
+        &mAuthorityIpv6);
+    return !mAuthorityIpv6.isEmpty();
+}
+
+QString LoopbackSite::authorityIpv6() const {
+    return mAuthorityIpv6;
 }
 
 quint16 LoopbackSite::port() const {
@@ -74,6 +111,10 @@ QStringList LoopbackSite::apiRequests() const {
 
 QStringList LoopbackSite::abandoned() const {
     return mServer->abandoned();
+}
+
+int LoopbackSite::connectionsAccepted() const {
+    return mServer->connectionsAccepted();
 }
 
 void LoopbackSite::clearRequests() {

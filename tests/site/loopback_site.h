@@ -1,7 +1,14 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 that imitates the video site: pages, play API, search and
 // movie channel all at one authority. It serves on its own thread, so a blocked caller never
-// stalls it.
+// stalls it. The same site can be had over TLS (startTls) and on [::1] (startIpv6) beside it.
+//
+// Connections are kept alive as HTTP/1.1 keeps them: after a whole answer whose end the client
+// can see (Content-Length or chunked), the next request on the connection is read and answered
+// (pipelined ones in turn). The site closes after an answer that needs the close to end (endless,
+// raw, reset, stall, short, drip, no length), after a request that says "Connection: close" (or is
+// HTTP/1.0, HEAD, or has a chunked body), and only then sends "Connection: close" itself. A
+// client closing an idle connection is not abandonment.
 //
 // Video pages, GET /ptv/vplay/<id>.html (UTF-8; <title> is the film title followed by
 // "_乐视网视频"; the episode records sit between "<!-- 剧集列表 start -->" and
@@ -33,6 +40,11 @@
 // | 4010       | 302 to /ptv/vplay/1001.html                                   | like 1001       |
 // | 4015       | holds a play answer of its own: 350, 1000, 720p              | HTTP 500 with a |
 // |            |                                                               | body like 1001's|
+// | 4016       | plain page                                                    | gzip, no length,|
+// |            |                                                               | closed: the gzip|
+// |            |                                                               | stream stops    |
+// |            |                                                               | just after the  |
+// |            |                                                               | "1000" entry    |
 // | 6001..6004 | the title is markup: red <font>, a local <img>, <table><tr><td>| like 1001       |
 // |            | nested 24 deep, nested 3,000 deep; one record: this page      |                 |
 // | 6011, 6012 | plain page                                                    | 350 address of  |
@@ -67,7 +79,8 @@
 //   short=N   every answer ends at byte N with an orderly close, its Content-Length unkept
 //   norange=1 Range is ignored: always 200 with the whole file
 //   status=N  an answer of status N with a short plain body
-// A file changed between two requests shows as new validators.
+// A file changed between two requests shows as new validators. redirect=<percent-encoded URL>
+// answers 302 to that URL instead, whatever the folder holds.
 //
 // Search GET /s?wd=<UTF-8, percent-encoded>… and movie channel GET /: link pages with a 60 px
 // heading (the decoded search text, or "电影频道"), then full-width blocks of 80 px, link i
@@ -82,15 +95,47 @@
 // (header lines without end), endless-status (a status line without end), endless-chunk (a
 // chunk-size line whose extension never ends), cookies (8 MiB of Set-Cookie lines, then a small
 // body), gzip-bomb (8 MiB of gzip members, each 16 MiB of zeros inflated), broken-gzip (8 MiB
-// of gzip body that is not gzip). Everything else is 404. Every answer but the endless ones
-// carries Content-Length and "Connection: close".
+// of gzip body that is not gzip).
+//
+// Protocol cases, GET /proto/<kind>: the body, once decoded, is exactly page 1001 unless said.
+//   early-hints      "103 Early Hints" with a Link header, then the 200
+//   bare-lf          status line and header lines end in LF alone
+//   chunk-ext        chunked, each size line with ";name=value", trailers X-Page-Bytes and
+//                    X-Trailer-Note (announced in a Trailer header)
+//   gzip-chunked     Transfer-Encoding: gzip, chunked
+//   gzip-gzip        Content-Encoding: gzip, gzip (compressed twice)
+//   deflate          Content-Encoding: deflate, zlib-wrapped
+//   deflate-raw      Content-Encoding: deflate, raw deflate without the zlib head
+//   br, zstd         Content-Encoding: br / zstd
+//   cut-gzip-close   gzip, no Content-Length, "Connection: close", the first half of the gzip
+//                    stream, then an orderly close
+//   cut-gzip-chunked gzip, the first half of the gzip stream in proper chunks, then the last
+//                    chunk
+//   redirect-relative         302, Location: ../ptv/vplay/1001.html
+//   redirect-scheme-relative  302, Location: //<authority>/ptv/vplay/1001.html, the authority
+//                             being the listener's the request came in on
+//   redirect-none             302 without Location, a short plain-text body
+//   redirect?to=<percent-encoded URL>  302 to that URL
+// and answers a strict client must refuse (raw bytes, then the close):
+//   bad-status-negative  "HTTP/1.1 -200 OK"      bad-status-nul  a NUL inside the status line
+//   bad-chunk-0x         chunk sizes as "0x80"   two-lengths     Content-Length N, then N + 10,
+//                                                                then N bytes
+// Everything else is 404. Every answer that does not need the close carries Content-Length or
+// chunked framing.
+//
+// HTTPS: startTls() makes its certificates with the openssl command in a folder of its own (P-256
+// keys, valid two days; the leaf names IP 127.0.0.1 and DNS localhost in subjectAltName). The
+// listener sends only the leaf; curl refuses the self-signed one (exit 60) and takes the CA-signed
+// one with --cacert or CURL_CA_BUNDLE set to caCertificatePath().
 #include <memory>
+#include <vector>
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
 
+class SiteCertificates;
 class SiteServer;
 
 class LoopbackSite final : public QObject {
@@ -104,6 +149,16 @@ public:
     bool start(quint16 port = 0);
     quint16 port() const;
     QString authority() const; // "127.0.0.1:<port>"
+    // After start(): the same site over TLS on another free port of 127.0.0.1; its authority
+    // "127.0.0.1:<port>", or nothing when it cannot listen. Its certificate names 127.0.0.1 and
+    // localhost; trusted: signed by a CA made for it (caCertificatePath()), else self-signed.
+    // The pages still name the plain authority. May be called again for a further listener.
+    QString startTls(bool trusted);
+    // The PEM file of the CA behind the latest trusted TLS listener; empty before there is one.
+    QString caCertificatePath() const;
+    // After start(): the same site on [::1] as well, on a free port; false when IPv6 is missing.
+    bool startIpv6();
+    QString authorityIpv6() const; // "[::1]:<port>"; empty before startIpv6()
     // "http://<authority>/ptv/vplay/<id>.html"; the id as it stands, also when it is no number.
     QString pageAddress(const QString& id) const;
     QString pageAddress(qint64 id) const { return pageAddress(QString::number(id)); }
@@ -114,7 +169,8 @@ public:
         return streamAddress(QString::number(vid), quality);
     }
     void setClipDirectory(const QString& dir);
-    // Holds every answer ms milliseconds after its request arrived (a network round trip);
+    // Holds every answer ms milliseconds after its request arrived (a network round trip), the
+    // first on a new connection 2 × ms (the connection's own round trip before the request's);
     // 0, the default, answers at once. Applies to requests that arrive afterwards.
     void setDelayMs(int ms);
     // Sends every body no faster than a line of this rate would (0, the default: as fast as
@@ -127,10 +183,16 @@ public:
     // The request targets whose connection the client closed before the answer was out, in the
     // order the site noticed; thread-safe. Cleared with the requests.
     QStringList abandoned() const;
+    // How many connections the listeners took in all (TLS ones once their handshake is done);
+    // thread-safe. Cleared with the requests.
+    int connectionsAccepted() const;
     void clearRequests();
 
 private:
     QThread mThread;
     std::unique_ptr<SiteServer> mServer;
+    std::vector<std::unique_ptr<SiteCertificates>> mCertificates;
     quint16 mPort = 0;
+    QString mCaPath;
+    QString mAuthorityIpv6;
 };

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         QStringLiteral("FILE"));
     const QCommandLineOption delayOption(
         QStringLiteral("delay-ms"),
-        QStringLiteral("Hold every answer this many milliseconds, like a network round trip."),
+        QStringLiteral("Hold every answer this many milliseconds, like a network round trip "
+                       "(the first on a connection twice that)."),
         QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption rateOption(
         QStringLiteral("line-rate"),

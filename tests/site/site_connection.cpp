@@ -40,73 +40,112 @@ std::optional<SiteRequest> parseHead(const QByteArray& head) {
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
     if (first.size() != 3 || !first[2].startsWith("HTTP/"))
         return std::nullopt;
-    SiteRequest request{first[0], first[1], {}};
+    SiteRequest request{first[0], first[1], {}, {}};
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
             request.headers.insert(lines[i].left(colon).trimmed().toLower(),
                                    lines[i].mid(colon + 1).trimmed());
     }
+    // HTTP/1.0 closes unless asked not to; recorded as the header HTTP/1.1 would send.
+    if (first[2] == "HTTP/1.0" && !request.headers.contains("connection"))
+        request.headers.insert("connection", "close");
     return request;
+}
+
+bool asksForClose(const SiteRequest& request) {
+    for (const QByteArray& token : request.headers.value("connection").toLower().split(','))
+        if (token.trimmed() == "close")
+            return true;
+    // A body whose end this site does not look for, or an answer whose body is not sent, would
+    // leave the next request's bytes out of step.
+    return request.headers.contains("transfer-encoding") || request.method == "HEAD";
 }
 } // namespace
 
-SiteConnection::SiteConnection(QTcpSocket* socket, Responder responder, int delayMs,
-                               qint64 bytesPerSecond, QObject* parent)
-    : QObject(parent), mSocket(socket), mResponder(std::move(responder)), mDelayMs(delayMs),
-      mBytesPerSecond(bytesPerSecond) {
+SiteConnection::SiteConnection(QTcpSocket* socket, const QByteArray& local, Responder responder,
+                               LineSource line, QObject* parent)
+    : QObject(parent), mSocket(socket), mLocal(local), mResponder(std::move(responder)),
+      mLineSource(std::move(line)) {
     mSocket->setParent(this);
     mPace.setSingleShot(true);
     mPace.setTimerType(Qt::PreciseTimer);
     connect(&mPace, &QTimer::timeout, this, &SiteConnection::writeMore);
     mDrip.setInterval(1000);
     connect(&mDrip, &QTimer::timeout, this, &SiteConnection::dripOne);
-    connect(mSocket, &QTcpSocket::readyRead, this, &SiteConnection::readHead);
+    connect(mSocket, &QTcpSocket::readyRead, this, &SiteConnection::readMore);
     connect(mSocket, &QTcpSocket::bytesWritten, this, &SiteConnection::writeMore);
     connect(mSocket, &QTcpSocket::disconnected, this, &SiteConnection::closed);
-    readHead();
+    readMore();
 }
 
-void SiteConnection::readHead() {
-    if (mResponded) {
-        mSocket->readAll(); // one request per connection; anything further is ignored
+void SiteConnection::readMore() {
+    mInput += mSocket->readAll(); // pipelined requests wait here for their turn
+    if (mState == State::Idle)
+        nextRequest();
+}
+
+void SiteConnection::nextRequest() {
+    if (mState != State::Idle)
         return;
+    if (mSkip > 0) {
+        const qint64 drop = qMin<qint64>(mSkip, mInput.size());
+        mInput.remove(0, drop);
+        mSkip -= drop;
+        if (mSkip > 0)
+            return;
     }
-    mHead += mSocket->readAll();
-    const qsizetype end = mHead.indexOf("\r\n\r\n");
-    if (end < 0 && mHead.size() <= kMaxHead)
+    const qsizetype end = mInput.indexOf("\r\n\r\n");
+    if (end < 0 && mInput.size() <= kMaxHead)
         return;
-    mResponded = true;
-    const auto request = end < 0 ? std::nullopt : parseHead(mHead.left(end));
-    mHead.clear();
+    auto request = end < 0 ? std::nullopt : parseHead(mInput.left(end));
+    mInput.remove(0, request ? end + 4 : mInput.size());
+    mState = State::Waiting;
     mTarget = request ? request->target : QByteArray();
+    mCloseAfter = !request || asksForClose(*request);
+    if (request) {
+        request->local = mLocal;
+        mSkip = qMax(0LL, request->headers.value("content-length").toLongLong());
+    }
     const SiteResponse response =
         request ? mResponder(*request)
                 : SiteResponse::bytes(400, QByteArrayLiteral("text/plain; charset=utf-8"),
                                       QByteArrayLiteral("bad request\n"));
-    if (mDelayMs > 0) // a client that gives up meanwhile closes the socket, and this timer dies
-        QTimer::singleShot(mDelayMs, this, [this, response] { respond(response); });
+    const Line line = mLineSource();
+    mBytesPerSecond = line.bytesPerSecond;
+    const int delayMs = mAnswers++ == 0 ? 2 * line.delayMs : line.delayMs;
+    if (delayMs > 0) // a client that gives up meanwhile closes the socket, and this timer dies
+        QTimer::singleShot(delayMs, this, [this, response] { respond(response); });
     else
         respond(response);
 }
 
 void SiteConnection::respond(const SiteResponse& response) {
     mResponse = response;
+    mSent = 0;
+    mState = State::Sending;
     mLine.start();
     if (mResponse.delivery == SiteResponse::Delivery::Silent)
         return;
     if (mResponse.delivery == SiteResponse::Delivery::Raw) {
+        mCloseAfter = true;
         mEnd = mResponse.length;
         writeMore();
         return;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(mResponse.status) + ' ' +
-                      reasonPhrase(mResponse.status) + "\r\n";
+    // Only a whole body whose end the client can see leaves the connection usable.
+    mCloseAfter = mCloseAfter || mResponse.delivery != SiteResponse::Delivery::Whole ||
+                  mResponse.framing == SiteResponse::Framing::Close;
+    const QByteArray& eol = mResponse.lineEnd;
+    QByteArray head = mResponse.interim + "HTTP/1.1 " + QByteArray::number(mResponse.status) + ' ' +
+                      reasonPhrase(mResponse.status) + eol;
     for (const auto& [name, value] : mResponse.headers)
-        head += name + ": " + value + "\r\n";
-    head +=
-        "Content-Length: " + QByteArray::number(mResponse.length) + "\r\nConnection: close\r\n\r\n";
-    mSocket->write(head);
+        head += name + ": " + value + eol;
+    if (mResponse.framing == SiteResponse::Framing::Length)
+        head += "Content-Length: " + QByteArray::number(mResponse.length) + eol;
+    if (mCloseAfter)
+        head += "Connection: close" + eol;
+    mSocket->write(head + eol);
     switch (mResponse.delivery) {
     case SiteResponse::Delivery::Drip:
         mEnd = mResponse.length;
@@ -128,7 +167,7 @@ void SiteConnection::respond(const SiteResponse& response) {
 }
 
 void SiteConnection::writeMore() {
-    if (mFinishing || mResponse.delivery == SiteResponse::Delivery::Drip)
+    if (mState != State::Sending || mResponse.delivery == SiteResponse::Delivery::Drip)
         return;
     while (mSent < mEnd && mSocket->bytesToWrite() < kWindow) {
         qint64 size = qMin(kChunk, mEnd - mSent);
@@ -147,7 +186,7 @@ void SiteConnection::writeMore() {
         }
         const QByteArray part = mResponse.read(mSent, size);
         if (part.isEmpty()) { // the source ran dry (a clip file shrank): no way to keep the promise
-            mFinishing = true;
+            mState = State::Finishing;
             mSocket->abort();
             return;
         }
@@ -158,20 +197,34 @@ void SiteConnection::writeMore() {
         return;
     if (mResponse.delivery == SiteResponse::Delivery::StallAt)
         return; // held open, silent, until the client gives up
-    mFinishing = true;
     if (mResponse.delivery == SiteResponse::Delivery::ResetMidBody ||
         mResponse.delivery == SiteResponse::Delivery::CutAt) {
+        mState = State::Finishing;
         // Give the client a moment to read the half before the reset discards what is in flight.
         QTimer::singleShot(100, this, &SiteConnection::resetNow);
         return;
     }
-    mSocket->disconnectFromHost();
+    answered();
+}
+
+void SiteConnection::answered() {
+    if (mCloseAfter) {
+        mState = State::Finishing;
+        mSocket->disconnectFromHost();
+        return;
+    }
+    mState = State::Idle;
+    mResponse = {};
+    mEnd = 0;
+    mSent = 0;
+    // Queued: a pipelined request is answered from the loop, not from inside this write.
+    QMetaObject::invokeMethod(this, &SiteConnection::nextRequest, Qt::QueuedConnection);
 }
 
 void SiteConnection::dripOne() {
     if (mSent >= mEnd) {
         mDrip.stop();
-        mFinishing = true;
+        mState = State::Finishing;
         mSocket->disconnectFromHost();
         return;
     }
@@ -179,7 +232,7 @@ void SiteConnection::dripOne() {
 }
 
 void SiteConnection::closed() {
-    if (mResponded && !mFinishing)
+    if (mState == State::Waiting || mState == State::Sending)
         emit abandoned(mTarget);
     deleteLater();
 }

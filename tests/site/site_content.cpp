@@ -12,6 +12,8 @@
 #include <QLocale>
 
 #include "site/broken_answers.h"
+#include "site/content_codings.h"
+#include "site/protocol_answers.h"
 #include "site/site_key.h"
 
 namespace {
@@ -26,6 +28,8 @@ constexpr int kKeySlack = 120; // seconds of clock difference the play API forgi
 constexpr qsizetype kPageCacheLimit = 4096;
 // A page that carries a play answer of its own while the play API fails for it.
 constexpr qint64 kPageWithQualities = 4015;
+// A play answer gzip-encoded, without a length, that a closed line cuts short in its qualities.
+constexpr qint64 kCutCompressedAnswer = 4016;
 
 struct Episode {
     qint64 vid;
@@ -326,6 +330,9 @@ SiteResponse SiteContent::respond(const SiteRequest& request, const QString& cli
     }
     if (path.startsWith("/bad/"))
         return brokenAnswer(path.mid(5)).value_or(notFound());
+    if (path.startsWith("/proto/"))
+        return protocolAnswer(path.mid(7), page(1001), request.local, queryValue(query, "to"))
+            .value_or(notFound());
     if (path == "/about.html")
         return SiteResponse::bytes(200, kHtml, linkPage(u"关于本站"_s, u"关于本站"_s, {}));
     if (path == "/popups.html" || path == "/popups-click.html")
@@ -538,6 +545,15 @@ SiteResponse SiteContent::playAnswer(const QByteArray& query, const QDateTime& n
     case 4013:
         return SiteResponse::bytes(200, json,
                                    QByteArrayLiteral(R"({"statuscode":"1004","message":"busy"})"));
+    case kCutCompressedAnswer: {
+        // Cut just after the 1000 entry, so what decodes names 350 and 1000 and nothing later.
+        const QByteArray body = answerBody(*id, false);
+        const qsizetype cut = body.indexOf("\"16\"]") + 5;
+        answer = SiteResponse::bytes(200, json, gzipCutAfter(body, cut));
+        answer.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")});
+        answer.framing = SiteResponse::Framing::Close;
+        break;
+    }
     default:
         break;
     }
@@ -572,6 +588,9 @@ SiteResponse SiteContent::channelPage() const {
 
 SiteResponse SiteContent::clip(const QByteArray& rawName, const SiteRequest& request,
                                const QString& clipDirectory) const {
+    const QByteArray query = request.target.mid(request.target.indexOf('?') + 1);
+    if (const QByteArray to = queryValue(query, "redirect"); !to.isEmpty())
+        return redirectTo(to);
     const QString name = QString::fromUtf8(rawName);
     if (clipDirectory.isEmpty() || name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') ||
         name.contains(u'\\') || name.contains(QChar(0)))
@@ -605,7 +624,6 @@ SiteResponse SiteContent::clip(const QByteArray& rawName, const SiteRequest& req
                             QByteArray::number(modified.toMSecsSinceEpoch(), 16) + '"';
     const QByteArray lastModified =
         QLocale::c().toString(modified, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s).toLatin1();
-    const QByteArray query = request.target.mid(request.target.indexOf('?') + 1);
     auto fault = [&](const char* key) {
         bool ok = false;
         const qint64 at = queryValue(query, key).toLongLong(&ok);

@@ -12,11 +12,12 @@ struct SiteRequest {
     QByteArray method;
     QByteArray target;                     // path and query exactly as received
     QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray local;                      // the authority of the listener that took it
 };
 
 struct SiteResponse {
     enum class Delivery {
-        Whole,        // headers, then the body in full, then close
+        Whole,        // headers, then the body in full; the connection then serves the next one
         Silent,       // nothing at all; the connection stays open
         Drip,         // headers, then one body byte per second
         ResetMidBody, // headers, half the body, then a connection reset
@@ -25,12 +26,21 @@ struct SiteResponse {
         StallAt,      // headers, the body up to `cutAt`, then nothing; the connection stays open
         ShortAt,      // headers, the body up to `cutAt`, then an orderly close
     };
+    // How the client learns where the body ends.
+    enum class Framing {
+        Length,  // Content-Length: `length`
+        Chunked, // the reader's bytes are chunked framing already (the headers say so)
+        Close,   // nothing: the close ends the body
+    };
     using Reader = std::function<QByteArray(qint64 offset, qint64 size)>;
 
     Delivery delivery = Delivery::Whole;
+    Framing framing = Framing::Length;
     int status = 200;
     QList<std::pair<QByteArray, QByteArray>> headers; // besides Content-Length and Connection
-    qint64 length = 0; // the promised Content-Length (Raw: all bytes, head included)
+    QByteArray interim; // whole interim answers (1xx) sent before the head
+    QByteArray lineEnd = QByteArrayLiteral("\r\n"); // of the status line and each header line
+    qint64 length = 0; // all body bytes (Length: the Content-Length; Raw: head included)
     Reader read;       // up to size body bytes from offset
     qint64 cutAt = 0;  // CutAt, StallAt, ShortAt: how many body bytes go out
 

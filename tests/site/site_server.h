@@ -1,7 +1,8 @@
 #pragma once
-// The loopback site's listener, living on the site's own thread: accepts connections, logs each
-// request target and answers from the site's content.
+// The loopback site's listeners, living on the site's own thread: plain HTTP on 127.0.0.1, and on
+// request HTTPS and IPv6 beside it. All serve the same content; each request target is logged.
 #include <memory>
+#include <vector>
 
 #include <QMutex>
 #include <QObject>
@@ -19,8 +20,11 @@ public:
     explicit SiteServer(QObject* parent = nullptr);
     ~SiteServer() override;
 
-    // Called on the server's thread.
+    // Called on the server's thread. listen() comes first: its authority is the one the pages
+    // name. The others return their authority, or nothing when they cannot listen.
     bool listen(quint16 port);
+    QString listenTls(const QString& certificatePath, const QString& keyPath);
+    QString listenIpv6();
     void close(); // stops listening and drops every open connection
 
     quint16 port() const;
@@ -28,20 +32,23 @@ public:
     QStringList requests() const;
     void clearRequests();
     QStringList abandoned() const;
+    int connectionsAccepted() const;
     void setClipDirectory(const QString& dir);
     void setDelayMs(int ms);
     void setLineRate(qint64 bytesPerSecond);
 
 private:
-    void acceptPending();
+    void serve(std::unique_ptr<QTcpServer> listener, const QString& authority);
+    void acceptPending(QTcpServer* listener, const QByteArray& authority);
     SiteResponse respond(const SiteRequest& request);
 
-    std::unique_ptr<QTcpServer> mListener; // parent of every open connection
+    std::vector<std::unique_ptr<QTcpServer>> mListeners; // each the parent of its connections
     std::unique_ptr<SiteContent> mContent;
     quint16 mPort = 0;
-    mutable QMutex mMutex; // guards the five fields below
+    mutable QMutex mMutex; // guards the six fields below
     QStringList mRequests;
     QStringList mAbandoned;
+    int mAccepted = 0;
     QString mClipDirectory;
     int mDelayMs = 0;
     qint64 mBytesPerSecond = 0;

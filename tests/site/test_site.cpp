@@ -11,6 +11,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,7 +23,9 @@
 
 #include "site/loopback_site.h"
 #include "site/site_key.h"
+#include "support/micro_socks.h"
 #include "support/qt_printers.h"
+#include "support/tiny_proxy.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -289,5 +293,306 @@ TEST(LoopbackSiteLifetime, StopsWithHangingConnectionsOpen) {
             EXPECT_TRUE(socket->waitForDisconnected(5000));
         }
     }
+}
+
+// What the real curl made of one invocation: its exit code and error text, what -w printed, and
+// the headers and body of its last transfer.
+struct CurlRun {
+    int exitCode = -1;
+    QByteArray written;
+    QString error;
+    QByteArray headers;
+    QByteArray body;
+};
+
+// The site's new routes as a real client meets them: the real curl, run with neither a curlrc nor
+// the environment's proxies.
+class SiteCurlTest : public SiteTest {
+protected:
+    CurlRun curl(const QStringList& arguments, const QStringList& environment = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : env.keys())
+            if (name.endsWith(u"_proxy"_s, Qt::CaseInsensitive))
+                env.remove(name);
+        for (const QString& setting : environment)
+            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        const QString headers = mDir.filePath(u"headers"_s);
+        const QString body = mDir.filePath(u"body"_s);
+        QFile::remove(headers);
+        QFile::remove(body);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(u"curl"_s, QStringList{u"-q"_s, u"-sS"_s, u"--max-time"_s, u"20"_s, u"-D"_s,
+                                             headers, u"-o"_s, body} +
+                                     arguments);
+        CurlRun run;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.written = process.readAllStandardOutput();
+        run.error = QString::fromUtf8(process.readAllStandardError());
+        for (auto [path, bytes] : {std::pair{headers, &run.headers}, std::pair{body, &run.body}}) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                *bytes = file.readAll();
+        }
+        return run;
+    }
+
+    QByteArray page() {
+        if (mPage.isEmpty())
+            mPage = curl({url(u"/ptv/vplay/1001.html"_s)}).body;
+        return mPage;
+    }
+
+    static quint16 closedPort() {
+        QTcpServer probe; // listening, then closed: nothing answers there for a while
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 9;
+    }
+
+    QTemporaryDir mDir;
+    QByteArray mPage;
+};
+
+TEST_F(SiteCurlTest, ProtocolRoutesDecodeToTheVideoPage) {
+    ASSERT_TRUE(page().contains(u"<title>示例电影第1集_乐视网视频</title>"_s.toUtf8()));
+    struct Case {
+        const char* kind;
+        QStringList arguments;
+        QByteArray header;   // in the head as received, line ends included
+        QByteArray rawStart; // the body before any decoding begins so (none: not checked)
+    };
+    const Case cases[] = {
+        {"early-hints", {}, "HTTP/1.1 103 Early Hints\r\nLink: </style.css>", {}},
+        {"bare-lf", {}, "HTTP/1.1 200 OK\nContent-Type: text/html; charset=utf-8\n", {}},
+        {"chunk-ext", {}, "\r\n\r\nX-Page-Bytes: 461\r\nX-Trailer-Note: done\r\n", {}},
+        {"gzip-chunked", {}, "Transfer-Encoding: gzip, chunked\r\n", {}},
+        {"gzip-gzip", {u"--compressed"_s}, "Content-Encoding: gzip, gzip\r\n", "\x1f\x8b"},
+        {"deflate", {u"--compressed"_s}, "Content-Encoding: deflate\r\n", "\x78\x9c"},
+        {"deflate-raw", {u"--compressed"_s}, "Content-Encoding: deflate\r\n", {}},
+        {"br", {u"--compressed"_s}, "Content-Encoding: br\r\n", {}},
+        {"zstd", {u"--compressed"_s}, "Content-Encoding: zstd\r\n", "\x28\xb5\x2f\xfd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString target = url(u"/proto/"_s + QLatin1StringView(c.kind));
+        const CurlRun run = curl(c.arguments + QStringList{target});
+        EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_TRUE(run.headers.contains(c.header)) << run.headers.toStdString();
+        EXPECT_EQ(run.body, page());
+        const QByteArray raw = curl({target}).body;
+        EXPECT_TRUE(raw.startsWith(c.rawStart));
+        if (QByteArray(c.kind) == "deflate-raw") {
+            EXPECT_FALSE(raw.startsWith("\x78")) << "a zlib head";
+        }
+    }
+}
+
+TEST_F(SiteCurlTest, CutCompressedAnswersDecodeToLessThanTheirText) {
+    // curl takes a gzip stream that just stops as the whole answer; what it decodes shows where
+    // the cut lies.
+    const QString key = QString::number(siteKey(siteTimeValue(QDateTime::currentDateTime())));
+    struct Case {
+        QString target;
+        QByteArray header;
+        QByteArray whole; // the text the cut answer is a beginning of
+    };
+    const Case cases[] = {
+        {u"/proto/cut-gzip-close"_s, "Connection: close\r\n", page()},
+        {u"/proto/cut-gzip-chunked"_s, "Transfer-Encoding: chunked\r\n", page()},
+        {u"/mms/out/video/play?id=4016&tkey="_s + key, "Connection: close\r\n",
+         curl({url(u"/mms/out/video/play?id=4001&tkey="_s + key)}).body.replace("4001", "4016")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const CurlRun run = curl({u"--compressed"_s, url(c.target)});
+        EXPECT_TRUE(run.headers.contains("Content-Encoding: gzip\r\n"));
+        EXPECT_TRUE(run.headers.contains(c.header));
+        EXPECT_FALSE(run.headers.contains("Content-Length"));
+        EXPECT_FALSE(run.body.isEmpty());
+        EXPECT_LT(run.body.size(), c.whole.size());
+        EXPECT_TRUE(c.whole.startsWith(run.body)) << run.body.toStdString();
+    }
+    const QByteArray play = curl({u"--compressed"_s, url(cases[2].target)}).body;
+    EXPECT_TRUE(play.endsWith("\"16\"]")) << play.toStdString();
+    EXPECT_TRUE(play.contains("\"350\":[") && !play.contains("\"1300\""));
+}
+
+TEST_F(SiteCurlTest, RedirectsSayWhereTheyGo) {
+    const QString closed = u"http://127.0.0.1:%1/elsewhere"_s.arg(closedPort());
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(closed));
+    struct Case {
+        QString target;
+        QString location; // as curl resolves it; empty: none
+        bool reachesThePage;
+    };
+    const Case cases[] = {
+        {u"/proto/redirect-relative"_s, url(u"/ptv/vplay/1001.html"_s), true},
+        {u"/proto/redirect-scheme-relative"_s, url(u"/ptv/vplay/1001.html"_s), true},
+        {u"/proto/redirect-none"_s, {}, false},
+        {u"/proto/redirect?to="_s + encoded, closed, false},
+        {u"/clip/1001_350.mp4?redirect="_s + encoded, closed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const CurlRun run = curl({u"-w"_s, u"%{http_code} %{redirect_url}"_s, url(c.target)});
+        EXPECT_EQ(run.written, (u"302 "_s + c.location).toUtf8());
+        if (c.reachesThePage) {
+            EXPECT_EQ(curl({u"-L"_s, url(c.target)}).body, page());
+        }
+    }
+}
+
+TEST_F(SiteCurlTest, AnswersAStrictClientRefuses) {
+    struct Case {
+        const char* kind;
+        int exitCode;
+        QString error;
+    };
+    const Case cases[] = {
+        {"bad-status-negative", 1, u"Unsupported response code"_s},
+        {"bad-status-nul", 8, u"Nul byte in header"_s},
+        {"bad-chunk-0x", 43, u"chunked-encoded"_s},
+        // curl takes the last length and then misses the bytes it promised.
+        {"two-lengths", 18, u"transfer closed with 10 bytes remaining"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const CurlRun run = curl({url(u"/proto/"_s + QLatin1StringView(c.kind))});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.error.contains(c.error)) << run.error.toStdString();
+    }
+}
+
+TEST_F(SiteCurlTest, OneClientKeepsOneConnectionUntilAnAnswerNeedsTheClose) {
+    const QString first = url(u"/ptv/vplay/1001.html"_s);
+    const QString second = url(u"/ptv/vplay/1002.html"_s);
+    struct Case {
+        QStringList arguments;
+        int connections;
+    };
+    const Case cases[] = {
+        {{u"--http1.1"_s, first, second}, 1},
+        {{url(u"/proto/chunk-ext"_s), first, url(u"/proto/redirect-none"_s), second}, 1},
+        {{u"-H"_s, u"Connection: close"_s, first, second}, 2},
+        {{url(u"/proto/cut-gzip-close"_s), first}, 2},
+        {{u"--http1.0"_s, first, second}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        mSite.clearRequests();
+        const CurlRun run = curl(QStringList{u"-o"_s, mDir.filePath(u"first"_s)} + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(mSite.requests().size(), c.arguments.filter(u"http://"_s).size());
+        EXPECT_EQ(mSite.connectionsAccepted(), c.connections);
+        EXPECT_EQ(mSite.abandoned(), QStringList()); // an idle connection closed is no loss
+    }
+}
+
+TEST_F(SiteCurlTest, ANewConnectionPaysARoundTripMore) {
+    // Lower bounds only: the first answer on a connection waits two round trips, the next one.
+    constexpr int kDelayMs = 150;
+    mSite.setDelayMs(kDelayMs);
+    const QString page = url(u"/ptv/vplay/1001.html"_s);
+    const CurlRun run = curl({u"-w"_s, u"%{num_connects} %{time_starttransfer}\\n"_s, u"-o"_s,
+                              mDir.filePath(u"first"_s), page, page});
+    mSite.setDelayMs(0);
+    const QList<QByteArray> lines = run.written.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << run.written.toStdString();
+    const QList<QByteArray> first = lines[0].split(' ');
+    const QList<QByteArray> second = lines[1].split(' ');
+    EXPECT_EQ(first[0], "1");
+    EXPECT_EQ(second[0], "0"); // the same connection again
+    EXPECT_GE(first[1].toDouble(), 2 * kDelayMs / 1000.0);
+    EXPECT_GE(second[1].toDouble(), kDelayMs / 1000.0);
+    EXPECT_EQ(mSite.connectionsAccepted(), 1);
+}
+
+TEST_F(SiteCurlTest, HttpsListenersServeTheSameSite) {
+    const QString selfSigned = mSite.startTls(false);
+    ASSERT_FALSE(selfSigned.isEmpty());
+    EXPECT_TRUE(mSite.caCertificatePath().isEmpty());
+    const QString trusted = mSite.startTls(true);
+    ASSERT_FALSE(trusted.isEmpty());
+    const QString ca = mSite.caCertificatePath();
+    ASSERT_TRUE(QFile::exists(ca));
+    const QString path = u"/ptv/vplay/1001.html"_s;
+    const QString byName = u"localhost:"_s + trusted.section(u':', 1);
+    struct Case {
+        QStringList arguments;
+        QStringList environment;
+        int exitCode; // 60: the peer's certificate is not trusted
+    };
+    const Case cases[] = {
+        {{u"https://"_s + selfSigned + path}, {}, 60},
+        {{u"-k"_s, u"https://"_s + selfSigned + path}, {}, 0},
+        {{u"https://"_s + trusted + path}, {}, 60},
+        {{u"--cacert"_s, ca, u"https://"_s + trusted + path}, {}, 0},
+        {{u"--cacert"_s, ca, u"https://"_s + byName + path}, {}, 0},
+        {{u"https://"_s + trusted + path}, {u"CURL_CA_BUNDLE="_s + ca}, 0},
+        {{u"--cacert"_s, ca, u"https://"_s + selfSigned + path}, {}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CurlRun run = curl(c.arguments, c.environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.error.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(run.body, page());
+        }
+    }
+    // Kept alive over TLS too, and a redirect without a scheme stays on the listener it came in on.
+    mSite.clearRequests();
+    const CurlRun run = curl({u"--cacert"_s, ca, u"-L"_s, u"-o"_s, mDir.filePath(u"first"_s),
+                              u"https://"_s + trusted + u"/proto/redirect-scheme-relative"_s,
+                              u"https://"_s + trusted + path});
+    EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+    EXPECT_EQ(run.body, page());
+    EXPECT_EQ(mSite.requests().size(), 3);
+    EXPECT_EQ(mSite.connectionsAccepted(), 1);
+}
+
+TEST_F(SiteCurlTest, Ipv6ListenerServesTheSameSite) {
+    ASSERT_TRUE(mSite.startIpv6()) << "no ::1 here";
+    EXPECT_TRUE(mSite.authorityIpv6().startsWith(u"[::1]:"_s));
+    const CurlRun run =
+        curl({u"-g"_s, u"http://"_s + mSite.authorityIpv6() + u"/ptv/vplay/1001.html"_s});
+    EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+    EXPECT_EQ(run.body, page());
+}
+
+TEST_F(SiteCurlTest, TinyProxyForwardsRequestsAndRefusesTunnelsToThisPort) {
+    TinyProxy proxy;
+    ASSERT_TRUE(proxy.ready());
+    const QString target = url(u"/ptv/vplay/1001.html"_s);
+    const CurlRun forwarded = curl({u"-x"_s, proxy.url(), target});
+    EXPECT_EQ(forwarded.exitCode, 0) << forwarded.error.toStdString();
+    EXPECT_EQ(forwarded.body, page());
+    EXPECT_TRUE(proxy.log().contains(u"GET "_s + target + u" HTTP/1.1"_s))
+        << proxy.log().toStdString();
+
+    const CurlRun tunnel = curl({u"-p"_s, u"-x"_s, proxy.url(), target});
+    EXPECT_EQ(tunnel.exitCode, 56); // the proxy's 403 to CONNECT
+    EXPECT_TRUE(proxy.log().contains(u"Refused CONNECT method on port %1"_s.arg(mSite.port())));
+}
+
+TEST_F(SiteCurlTest, MicroSocksShowsWhetherItOrTheClientResolvedTheName) {
+    MicroSocks proxy;
+    ASSERT_TRUE(proxy.ready());
+    const QString port = QString::number(mSite.port());
+    for (const bool remoteNames : {true, false}) {
+        SCOPED_TRACE(remoteNames);
+        const CurlRun run = curl({u"-x"_s, proxy.url(remoteNames),
+                                  u"http://localhost:%1/ptv/vplay/1001.html"_s.arg(port)});
+        EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(run.body, page());
+        EXPECT_EQ(proxy.requested().last(),
+                  (remoteNames ? u"localhost:"_s : u"127.0.0.1:"_s) + port);
+    }
+    EXPECT_EQ(proxy.requested().size(), 2);
+    EXPECT_TRUE(proxy.log().contains(u"connected to 127.0.0.1:"_s + port))
+        << proxy.log().toStdString();
 }
 } // namespace

@@ -1,22 +1,14 @@
 #include "support/aria2_daemon.h"
 
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include "support/event_wait.h"
+#include "support/free_port.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-// A loopback port no one listens on at the moment of the call.
-quint16 freePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-} // namespace
-
-Aria2Daemon::Aria2Daemon(const QString& folder, const QString& secret) : mPort(freePort()) {
+Aria2Daemon::Aria2Daemon(const QString& folder, const QString& secret) : mPort(freeLoopbackPort()) {
     if (mPort == 0)
         return;
     mProcess.setProgram(u"aria2c"_s);
