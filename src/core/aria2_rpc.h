@@ -51,8 +51,8 @@ private:
     void httpEnd(const std::optional<FetchError>& error) override;
     void end(const QString& gid, const std::optional<FetchError>& error);
 
+    QString mWhy;                  // why there is no endpoint; before it, as it is made with it
     std::optional<QUrl> mEndpoint; // without the secret
-    QString mWhy;                  // why there is none
     QString mToken;
     int mTimeoutMs;
     QByteArray mAnswer;

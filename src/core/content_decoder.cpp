@@ -1,5 +1,7 @@
 #include "core/content_decoder.h"
 
+#include <QList>
+
 #include <brotli/decode.h>
 #include <zlib.h>
 #include <zstd.h>

@@ -18,7 +18,8 @@ public:
     using Output = std::function<bool(QByteArrayView)>;
     class Stage;
 
-    // The codings as the header lists them, in the order they were applied.
+    // The codings in the order they were applied, as Content-Encoding then Transfer-Encoding
+    // list them.
     explicit ContentDecoder(const QByteArray& contentEncoding);
     ~ContentDecoder();
     ContentDecoder(const ContentDecoder&) = delete;

@@ -93,7 +93,11 @@ struct HttpCurl {
         curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
         job->head.status = int(status);
         if (job->request.compressed) {
-            job->decoder = std::make_unique<ContentDecoder>(job->head.header("content-encoding"));
+            // Codings of the transfer were applied after those of the content.
+            QByteArray transfer = job->head.header("transfer-encoding").toLower();
+            transfer.replace("chunked", "");
+            job->decoder = std::make_unique<ContentDecoder>(job->head.header("content-encoding") +
+                                                            ',' + transfer);
             if (!job->decoder->refusal().isEmpty())
                 return FetchError{FetchError::Kind::Decoding, int(status), job->decoder->refusal()};
         }

@@ -6,15 +6,19 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include "core/fetch.h"
 #include "core/fetcher.h"
+#include "core/http_client.h"
 #include "core/logging.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
 #include "support/log_capture.h"
+#include "support/micro_socks.h"
+#include "support/tiny_proxy.h"
 
 namespace {
 
@@ -157,6 +161,101 @@ TEST_F(FetchTest, ABodyThatFailsToDecompressEndsTheFetchAtTheError) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error.kind, FetchError::Kind::Decoding) << r.error.describe().toStdString();
     }
+}
+
+// Answers as real servers give them, and those a strict client refuses: each either the whole
+// page or a failure of the right kind, never a part of the page taken for all of it.
+TEST_F(FetchTest, AnswersAsRealServersGiveThem) {
+    const QString trusted = site.startTls(true);
+    const QString selfSigned = site.startTls(false);
+    ASSERT_FALSE(trusted.isEmpty());
+    ASSERT_FALSE(selfSigned.isEmpty());
+    ASSERT_TRUE(site.startIpv6());
+    qputenv("CURL_CA_BUNDLE", QFile::encodeName(site.caCertificatePath()));
+    using K = FetchError::Kind;
+    const QString page = u"/ptv/vplay/1001.html"_qs;
+    struct Case {
+        QString what;
+        QString url;
+        std::optional<K> failure; // nothing: the page
+    };
+    std::vector<Case> cases;
+    for (const char* kind : {"early-hints", "bare-lf", "chunk-ext", "gzip-chunked", "gzip-gzip",
+                             "deflate", "deflate-raw", "br", "zstd", "redirect-relative",
+                             "redirect-scheme-relative"})
+        cases.push_back({QLatin1String(kind), url(u"/proto/"_qs + QLatin1String(kind)), {}});
+    for (const char* kind : {"cut-gzip-close", "cut-gzip-chunked", "bad-status-negative",
+                             "bad-status-nul", "bad-chunk-0x", "two-lengths"})
+        cases.push_back({QLatin1String(kind), url(u"/proto/"_qs + QLatin1String(kind)), K::Network});
+    cases.push_back({u"redirect without a target"_qs, url(u"/proto/redirect-none"_qs), K::Redirects});
+    cases.push_back({u"https, certificate trusted"_qs, u"https://"_qs + trusted + page, {}});
+    cases.push_back({u"https, self-signed"_qs, u"https://"_qs + selfSigned + page, K::Tls});
+    cases.push_back({u"https redirected down to http"_qs,
+                     u"https://%1/proto/redirect?to=%2"_qs.arg(
+                         trusted, QString::fromLatin1(QUrl::toPercentEncoding(url(page)))),
+                     K::Redirects});
+    cases.push_back({u"redirected to ftp"_qs,
+                     url(u"/proto/redirect?to=ftp%3A%2F%2F127.0.0.1%2Fx"_qs), K::Redirects});
+    cases.push_back({u"IPv6 literal"_qs, u"http://"_qs + site.authorityIpv6() + page, {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        const FetchResult r = fetchNow(fetcher, c.url);
+        if (!c.failure) {
+            ASSERT_TRUE(r.ok()) << r.error.describe().toStdString();
+            EXPECT_TRUE(r.body->contains("<title>示例电影第1集_乐视网视频</title>"));
+            EXPECT_TRUE(r.body->endsWith("</html>\n")) << "a part of the page";
+        } else {
+            EXPECT_FALSE(r.ok());
+            if (c.failure != K::Network) // curl words its refusals of broken framing its own way
+                EXPECT_EQ(r.error.kind, *c.failure) << r.error.describe().toStdString();
+        }
+    }
+    qunsetenv("CURL_CA_BUNDLE");
+}
+
+// Fetches of one site share kept-alive connections, as they follow each other.
+TEST_F(FetchTest, FetchesReuseTheirConnection) {
+    site.clearRequests();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(fetchNow(fetcher, url(u"/ptv/vplay/1001.html"_qs)).ok());
+    EXPECT_EQ(site.connectionsAccepted(), 1);
+}
+
+// Proxies as a desktop has them: plain http through an HTTP proxy as an absolute-form GET, SOCKS5
+// with the name resolved at the proxy, the environment's no_proxy, and a proxy's password in no
+// message.
+TEST_F(FetchTest, ProxiesFromTheEnvironmentOrTheCommandLine) {
+    TinyProxy http;
+    MicroSocks socks;
+    ASSERT_TRUE(http.ready());
+    ASSERT_TRUE(socks.ready());
+    const QString page = u"/ptv/vplay/1001.html"_qs;
+    const QString byName = u"http://localhost:%1%2"_qs.arg(site.port()).arg(page);
+
+    qputenv("http_proxy", http.url().toLatin1());
+    FetchResult r = fetchNow(fetcher, url(page));
+    ASSERT_TRUE(r.ok()) << r.error.describe().toStdString();
+    EXPECT_TRUE(http.log().contains(u"GET "_qs + url(page))) << http.log().toStdString();
+
+    qputenv("no_proxy", "127.0.0.1");
+    http.stop();
+    EXPECT_TRUE(fetchNow(fetcher, url(page)).ok()) << "no_proxy names the site";
+    qunsetenv("no_proxy");
+
+    HttpClient::setProxy(socks.url(true)); // overrides the environment
+    r = fetchNow(fetcher, byName);
+    ASSERT_TRUE(r.ok()) << r.error.describe().toStdString();
+    EXPECT_EQ(socks.requested().value(0), u"localhost:%1"_qs.arg(site.port()));
+
+    HttpClient::setProxy(u"http://user:s3cret@127.0.0.1:1"_qs);
+    r = fetchNow(fetcher, url(page));
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.error.describe().contains(u"s3cret"_qs)) << r.error.describe().toStdString();
+
+    HttpClient::setProxy(QString()); // none at all, whatever the environment says
+    EXPECT_TRUE(fetchNow(fetcher, url(page)).ok());
+    HttpClient::setProxy(std::nullopt);
+    qunsetenv("http_proxy");
 }
 
 TEST_F(FetchTest, FailuresAreLoggedOneLineEachOnlyWhenAskedFor) {
