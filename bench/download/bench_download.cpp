@@ -1,6 +1,6 @@
 // Saving the video as `tamsel download` does it, against the loopback site, beside curl -o of
-// the same file in the same run: a 200 MB clip (MB/s of each, and the tamsel process's peak
-// memory), and a 20-episode series on a line of 50 ms round trips and 2.5 MB/s per connection,
+// the same file in the same run: a 200 MB and a 1 GB clip (MB/s of each, and the tamsel
+// process's peak memory), and a 20-episode series on a line of 50 ms round trips and 2.5 MB/s per connection,
 // one episode at a time and four at once. Each run is a process of its own, measured by wait4.
 #include <cstdio>
 
@@ -23,7 +23,6 @@ extern char** environ;
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-constexpr qint64 kBigClip = 200LL * 1000 * 1000;
 constexpr qint64 kEpisodeClip = 2LL * 1000 * 1000;
 constexpr int kSeriesStart = 7501;
 constexpr int kSeriesEpisodes = 20;
@@ -97,9 +96,11 @@ QTemporaryDir& clips(qint64 size) {
     return dir;
 }
 
-// Argument 0: tamsel, 1: curl -o. MB/s is the figure; peak_MiB is the saving process's.
+// Arguments: 0 tamsel, 1 curl -o; the clip's size in MB. MB/s is the figure; peak_MiB is the
+// saving process's.
 void BM_DownloadBigClip(benchmark::State& state) {
-    clips(kBigClip);
+    const qint64 size = state.range(1) * 1000LL * 1000;
+    clips(size);
     QTemporaryDir out;
     const QString file = out.filePath(u"clip.mp4"_s);
     const bool curl = state.range(0) == 1;
@@ -117,24 +118,26 @@ void BM_DownloadBigClip(benchmark::State& state) {
     for (auto _ : state) {
         QFile::remove(file);
         const Run r = spawn(command, site().authority());
-        if (!r.ok || QFileInfo(file).size() != kBigClip) {
+        if (!r.ok || QFileInfo(file).size() != size) {
             state.SkipWithError("the clip was not saved whole");
             break;
         }
         state.SetIterationTime(r.seconds);
         peak = std::max(peak, r.peakKiB / 1024.0);
     }
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(kBigClip) / 1e6,
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(size) / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MiB"] = peak;
 }
 
 BENCHMARK(BM_DownloadBigClip)
-    ->ArgNames({"curl"})
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"curl", "MB"})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

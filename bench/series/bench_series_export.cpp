@@ -29,6 +29,7 @@ void BM_SeriesExport(benchmark::State& state) {
     SeriesResolver series(resolver);
     series.setConcurrency(concurrency);
     qsizetype episodes = 0;
+    site().clearRequests();
     for (auto _ : state) {
         page.start(start);
         if (!waitUntil([&] { return !page.isRunning(); }, kWaitMs) || !page.result().succeeded()) {
@@ -55,6 +56,8 @@ void BM_SeriesExport(benchmark::State& state) {
         episodes = entries.size();
     }
     site().setDelayMs(0);
+    // Kept-alive connections: about one a job, however many pages and play queries.
+    state.counters["connections"] = site().connectionsAccepted() / double(state.iterations());
     state.counters["episodes"] = static_cast<double>(episodes);
     state.counters["episodes/s"] = benchmark::Counter(
         static_cast<double>(episodes), benchmark::Counter::kIsIterationInvariantRate);
@@ -73,6 +76,8 @@ BENCHMARK(BM_SeriesExport)
     ->ArgNames({"jobs", "delay_ms"})
     ->Args({1, 50})
     ->Args({4, 50})
+    ->Args({6, 50})
+    ->Args({16, 50})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
