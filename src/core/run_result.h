@@ -48,7 +48,12 @@ struct RunResult {
     bool succeeded() const { return finished && failure == RunFailure::None; }
     // A fetch failed: another try may pass.
     bool mayPassOnRetry() const {
-        return failure == RunFailure::PageFetch || failure == RunFailure::AnswerFetch;
+        // A name that does not resolve or a certificate that does not verify stays so.
+        if (failure == RunFailure::PageFetch)
+            return !pageError || pageError->retryable();
+        if (failure == RunFailure::AnswerFetch)
+            return !answerError || answerError->retryable();
+        return false;
     }
     // The page address as normalised, else as given.
     QString page() const { return address.value_or(input); }

@@ -114,9 +114,15 @@ TEST_F(CoreRun, FiveQualitiesASeriesAndAHangingPageWithoutAnyWindow) {
     EXPECT_FALSE(failed.resolved());
     EXPECT_EQ(failed.failure, RunFailure::AnswerFetch);
     ASSERT_TRUE(failed.answerError);
-    EXPECT_EQ(failed.answerError->kind, FetchError::Kind::Network);
+    EXPECT_EQ(failed.answerError->kind, FetchError::Kind::Connect);
     EXPECT_EQ(failed.filled, 0);
     EXPECT_TRUE(failed.describeFailure().startsWith(QStringLiteral("the play API gave no answer")));
+
+    // A compressed play answer cut inside its quality list is no answer, never one with fewer
+    // qualities whose "best" would be the wrong address.
+    const RunResult cut = resolve(page(QStringLiteral("4016")));
+    EXPECT_EQ(cut.failure, RunFailure::AnswerFetch);
+    EXPECT_EQ(cut.filled, 0);
 
     const RunResult noFirst = resolve(page(QStringLiteral("1003")));
     EXPECT_EQ(noFirst.failure, RunFailure::NoFirstQuality);
