@@ -17,27 +17,32 @@
 #include "core/download.h"
 
 class Aria2Rpc;
+class DownloadArchive;
 class HttpClient;
 
 struct DownloadJob {
     QString title;
     QString address;
-    QString path; // the target file
+    QString path;    // the target file
+    QString videoId; // what the archive records once the file is saved
+    int slot = -1;
 };
 
 class DownloadCommand final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DownloadCommand)
 public:
+    // archive, when given, records each file saved (or taken by aria2); it must outlive this.
     DownloadCommand(const CommandLine& command, std::FILE* out, std::FILE* err, bool terminal,
-                    QObject* parent = nullptr);
+                    DownloadArchive* archive = nullptr, QObject* parent = nullptr);
     ~DownloadCommand() override;
 
     // failedBefore: files that failed before they came here (episodes that did not resolve);
     // they make the status 1. finished comes later, never from within this call.
     void start(const QList<DownloadJob>& jobs, int failedBefore);
-    // Ctrl+C, SIGTERM: every download stops and keeps its part for the next run.
-    void interrupt();
+    // Ctrl+C, SIGTERM: every download stops and keeps its part for the next run; finished then
+    // comes with status.
+    void interrupt(int status);
 
 signals:
     void finished(int status);
@@ -48,6 +53,7 @@ private:
     void sendNext();
     void drawProgress();
     void report(const QString& line, const DownloadJob& job, qint64 bytes, const QString& gid);
+    void remember(const DownloadJob& job);
     void finish();
     void print(std::FILE* stream, const QString& text) const;
     // One line on standard error, escaped.
@@ -57,6 +63,7 @@ private:
     std::FILE* mOut;
     std::FILE* mErr;
     bool mTerminal;
+    DownloadArchive* mArchive;
     QList<DownloadJob> mJobs;
     std::unique_ptr<HttpClient> mClient;
     std::vector<std::unique_ptr<Download>> mDownloads; // by job, made when it starts
@@ -68,6 +75,7 @@ private:
     int mFailedBefore = 0;
     int mSucceeded = 0;
     bool mInterrupted = false;
+    int mInterruptStatus = 0;
     bool mFinished = false;
     QTimer mDraw;
     QElapsedTimer mClock;

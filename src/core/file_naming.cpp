@@ -188,7 +188,8 @@ std::variant<NameTemplate, QString> NameTemplate::parse(const QString& text) {
                 .arg(text);
         } else if (c == u'{') {
             const qsizetype end = text.indexOf(u'}', i + 1);
-            if (end < 0)
+            const qsizetype nextOpen = text.indexOf(u'{', i + 1);
+            if (end < 0 || (nextOpen >= 0 && nextOpen < end))
                 return u"the template \"%1\" has a \"{\" without its \"}\" (write \"{{\" for a "
                        "brace)"_s.arg(text);
             const QString inside = text.mid(i + 1, end - i - 1);
@@ -249,14 +250,16 @@ std::variant<NameTemplate, QString> NameTemplate::parse(const QString& text) {
 }
 
 QString NameTemplate::expand(const NameFields& f) const {
-    const QString fallback = QString::number(std::max(f.episode, 1));
+    // A title that leaves nothing: an episode is known by its number, a video on its own as the
+    // download window calls it.
+    const QString fallback = f.episode > 0 ? QString::number(f.episode) : u"video"_s;
     const auto value = [&](const Piece& p) -> QString {
         if (p.text == u"title"_s)
             return safeFileStem(f.title, fallback);
         if (p.text == u"series"_s)
             return safeFileStem(f.series.isEmpty() ? seriesName(f.title) : f.series, fallback);
         if (p.text == u"episode"_s)
-            return u"%1"_s.arg(f.episode, p.width, 10, QLatin1Char('0'));
+            return u"%1"_s.arg(std::max(f.episode, 1), p.width, 10, QLatin1Char('0'));
         if (p.text == u"quality"_s)
             return f.slot >= 0 && f.slot < 5 ? qualitySlots()[f.slot].caption : QString();
         if (p.text == u"id"_s)

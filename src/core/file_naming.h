@@ -48,7 +48,7 @@ QString seriesName(const QString& episodeTitle);
 struct NameFields {
     QString title;   // the episode's title as the page gives it
     QString series;  // the series' name; empty: taken from the title
-    int episode = 1; // its number in the series' list, from 1
+    int episode = 0; // its number in the series' list, from 1; 0: a video on its own
     int slot = -1;   // the quality slot 0..4 (标清 … 1080P); -1: none
     QString id;      // the video id
     QString address; // the stream address, whose suffix is the extension
