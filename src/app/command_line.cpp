@@ -109,7 +109,7 @@ std::optional<QString> proxyProblem(const QString& proxy) {
     // libcurl takes "host:port" as an HTTP proxy.
     const bool bare = !proxy.contains(u"://"_s);
     const QUrl url(bare ? u"http://"_s + proxy : proxy, QUrl::StrictMode);
-    static const QStringList kSchemes{u"http"_s,   u"https"_s,   u"socks4"_s,
+    static const QStringList kSchemes{u"http"_s,    u"https"_s,  u"socks4"_s,
                                       u"socks4a"_s, u"socks5"_s, u"socks5h"_s};
     if (!url.isValid() || url.host().isEmpty())
         return u"\"%1\" is no proxy address (as http://host:port or socks5h://host:port)"_s.arg(
@@ -265,7 +265,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
             return usageError(u"-o with --aria2 names files inside aria2's folder; give a "
                               "template without a leading /"_s);
     }
-    if (parser.isSet(limitRate)) {
+    if ((series || download) && parser.isSet(limitRate)) {
         if (!c.download || !c.aria2Rpc.isEmpty())
             return usageError(u"--limit-rate caps Tamsel's own downloads (download, series "
                               "--download), not a hand-off to aria2"_s);
@@ -274,7 +274,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
             return usageError(u"--limit-rate wants bytes a second above 0, as 500K, 2M or 1.5M; "
                               "got \"%1\""_s.arg(parser.value(limitRate)));
     }
-    if (parser.isSet(archive)) {
+    if ((series || download) && parser.isSet(archive)) {
         c.archive = parser.value(archive);
         if (c.archive.isEmpty())
             return usageError(u"--archive needs a file name"_s);

@@ -99,8 +99,7 @@ CommandLineTool::Target CommandLineTool::targetFor(const NameFields& fields) {
 }
 
 void CommandLineTool::download(const QList<DownloadJob>& jobs, int failedBefore) {
-    mDownload =
-        std::make_unique<DownloadCommand>(mCommand, mOut, mErr, mTerminal, mArchive.get());
+    mDownload = std::make_unique<DownloadCommand>(mCommand, mOut, mErr, mTerminal, mArchive.get());
     connect(mDownload.get(), &DownloadCommand::finished, this, &CommandLineTool::finished);
     mDownload->start(jobs, failedBefore);
 }

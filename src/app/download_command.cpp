@@ -254,7 +254,7 @@ void DownloadCommand::finish() {
         print(mErr, u"%1 of %2 files %3\n"_s.arg(mSucceeded)
                         .arg(mJobs.size() + mFailedBefore)
                         .arg(mAria2 ? u"sent to aria2"_s : u"saved"_s));
-    emit finished(mInterrupted      ? mInterruptStatus
+    emit finished(mInterrupted   ? mInterruptStatus
                   : mFailed == 0 ? CommandLineTool::kSuccess
                                  : CommandLineTool::kFailed);
 }

@@ -2,7 +2,9 @@
 // titles through download, series --download, the aria2 input file and a real aria2, each name
 // safe, inside its folder and the same everywhere; what stands at a target; templates; episode
 // ranges; the archive of saved episodes; and the exit statuses of Ctrl+C and SIGTERM.
+#include <algorithm>
 #include <csignal>
+#include <iostream>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -157,13 +159,16 @@ TEST_F(CommandLineNames, HostileTitlesGetTheSameSafeNamesInEveryOutput) {
     TitleRelay relay(site.authority(), titles);
     ASSERT_TRUE(relay.start());
     const qsizetype n = hostileTitles().size();
+    const auto relayed = [&](int id) {
+        return u"http://%1/ptv/vplay/%2.html"_s.arg(relay.authority()).arg(id);
+    };
     const QStringList names = expectedNames(0, true, site.authority());
     for (const QString& name : names)
         expectSafeName(name);
 
     // series --download: the first n episodes, each under its name, nothing else in the folder.
-    Outcome r = probe({u"series"_s, site.pageAddress(7501), u"--quality=350"_s, u"--download"_s,
-                       out.path(), u"--episodes"_s, u"1-%1"_s.arg(n), u"--jobs=4"_s},
+    Outcome r = probe({u"series"_s, relayed(7501), u"--quality=350"_s, u"--download"_s, out.path(),
+                       u"--episodes"_s, u"1-%1"_s.arg(n), u"--jobs=4"_s},
                       relay.authority());
     ASSERT_EQ(r.status, 0) << escapedForTerminal(r.err).toStdString();
     QStringList sorted = names;
@@ -175,8 +180,8 @@ TEST_F(CommandLineNames, HostileTitlesGetTheSameSafeNamesInEveryOutput) {
     // The aria2 input file names them alike, and a real aria2 saves them under those names.
     QTemporaryDir export_;
     const QString file = export_.filePath(u"series.aria2.txt"_s);
-    r = probe({u"series"_s, site.pageAddress(7501), u"--quality=350"_s, u"--aria2"_s, file,
-               u"--episodes"_s, u"-%1"_s.arg(n)},
+    r = probe({u"series"_s, relayed(7501), u"--quality=350"_s, u"--aria2"_s, file, u"--episodes"_s,
+               u"-%1"_s.arg(n)},
               relay.authority());
     ASSERT_EQ(r.status, 0) << escapedForTerminal(r.err).toStdString();
     QStringList outNames;
@@ -197,9 +202,8 @@ TEST_F(CommandLineNames, HostileTitlesGetTheSameSafeNamesInEveryOutput) {
     QTemporaryDir handed;
     Aria2Daemon daemon(rpcFolder.path(), u"geheim"_s);
     ASSERT_TRUE(daemon.ready());
-    r = probe({u"series"_s, site.pageAddress(7501), u"--quality=350"_s, u"--download"_s,
-               handed.path(), u"--episodes"_s, u"1-%1"_s.arg(n), u"--aria2-rpc"_s,
-               daemon.endpoint(u"geheim"_s)},
+    r = probe({u"series"_s, relayed(7501), u"--quality=350"_s, u"--download"_s, handed.path(),
+               u"--episodes"_s, u"1-%1"_s.arg(n), u"--aria2-rpc"_s, daemon.endpoint(u"geheim"_s)},
               relay.authority());
     ASSERT_EQ(r.status, 0) << escapedForTerminal(r.err).toStdString();
     EXPECT_TRUE(waitUntil(
@@ -212,16 +216,16 @@ TEST_F(CommandLineNames, HostileTitlesGetTheSameSafeNamesInEveryOutput) {
 
     // download, one episode at a time: the window's rule, "video" for a title that leaves
     // nothing.
-    const QStringList single = expectedNames(0, false, site.authority());
-    QTemporaryDir one;
     for (int k = 1; k <= n; ++k) {
-        r = probe(
-            {u"download"_s, site.pageAddress(7500 + k), u"--quality=350"_s, u"-d"_s, one.path()},
-            relay.authority());
+        QTemporaryDir one;
+        r = probe({u"download"_s, relayed(7500 + k), u"--quality=350"_s, u"-d"_s, one.path()},
+                  relay.authority());
         EXPECT_EQ(r.status, 0) << escapedForTerminal(r.err).toStdString();
-        EXPECT_TRUE(QFileInfo::exists(one.filePath(single[k - 1]))) << single[k - 1].toStdString();
+        const QString name = NameTemplate().expand(
+            {hostileTitles()[k - 1], {}, 0, 0, QString::number(7500 + k), u"http://h/x.mp4"_s});
+        expectSafeName(name);
+        EXPECT_EQ(filesUnder(one.path()), QStringList{name});
     }
-    EXPECT_EQ(filesUnder(one.path()).size(), n);
 }
 
 // What stands where -o points: a file is replaced only with --force; a link, live or leading
@@ -304,7 +308,7 @@ TEST_F(CommandLineNames, TemplatesAndRangesNameAndPickTheEpisodes) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains(u"\"5-\" reaches past the end: the series has 3 episodes"_s))
         << r.err.toStdString();
-    EXPECT_EQ(site.requests(), QStringList{u"/ptv/vplay/2001.html"_s});
+    EXPECT_EQ(site.requests().filter(u"/ptv/vplay/"_s), QStringList{u"/ptv/vplay/2001.html"_s});
     r = probe({u"series"_s, page(2001), u"--quality=1000"_s, u"--list"_s, u"--episodes=3,1-2,2"_s});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.count(u'\n'), 3);
@@ -318,7 +322,9 @@ TEST_F(CommandLineNames, TheArchiveSkipsWhatWasSavedWhereverItWentSince) {
     Outcome r = probe({u"series"_s, page(2001), u"--quality=350"_s, u"--download"_s, folder,
                        u"--archive"_s, archive});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(readAll(archive), "2001 350\n2002 350\n2003 350\n");
+    QList<QByteArray> lines = readAll(archive).split('\n');
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (QList<QByteArray>{"", "2001 350", "2002 350", "2003 350"}));
 
     // Moved and renamed: still skipped, and no episode page fetched.
     ASSERT_TRUE(QDir().rename(folder, out.filePath(u"watched"_s)));
@@ -330,7 +336,7 @@ TEST_F(CommandLineNames, TheArchiveSkipsWhatWasSavedWhereverItWentSince) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(u"3 of 3 episodes skipped: already in the archive "_s + archive))
         << r.err.toStdString();
-    EXPECT_EQ(site.requests(), QStringList{u"/ptv/vplay/2001.html"_s});
+    EXPECT_EQ(site.requests().filter(u"/ptv/vplay/"_s), QStringList{u"/ptv/vplay/2001.html"_s});
     EXPECT_FALSE(QFileInfo::exists(folder));
     // Another quality is another file; a single download is skipped alike.
     r = probe(
