@@ -10,17 +10,20 @@
 #include <QJsonDocument>
 #include <QDir>
 #include <QJsonObject>
-#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include "app/download_command.h"
-#include "core/download.h"
+#include "core/download_archive.h"
+#include "core/http_client.h"
+#include "core/file_naming.h"
 #include "core/page_resolver.h"
 #include "core/resolver.h"
 #include "core/series_export.h"
 #include "core/series_resolver.h"
+#include "core/terminal_text.h"
 #include "resolve/extraction.h"
+#include "resolve/page_scrape.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -67,24 +70,37 @@ CommandLineTool::CommandLineTool(const CommandLine& command, const SiteConfig& c
 
 CommandLineTool::~CommandLineTool() = default;
 
-void CommandLineTool::interrupt() {
+void CommandLineTool::interrupt(int signal) {
+    const int status = 128 + signal;
     if (mDownload) {
-        mDownload->interrupt();
+        mDownload->interrupt(status);
         return;
     }
-    print(mErr, u"tamsel: interrupted\n"_s);
-    emit finished(kFailed);
+    // Nothing is saved yet: what is being resolved goes, and none of it reports any more.
+    if (mPage)
+        mPage->disconnect(this);
+    if (mSeries) {
+        mSeries->disconnect(this);
+        mSeries->cancel();
+    }
+    print(mErr, (mTerminal ? u"\n"_s : QString()) + u"tamsel: interrupted\n"_s);
+    emit finished(status);
 }
 
-QString CommandLineTool::targetFor(const QString& title, int slot, const QString& address) const {
-    if (!mCommand.outputFile.isEmpty())
-        return mCommand.outputFile;
-    const QString folder = mCommand.directory.isEmpty() ? u"."_s : mCommand.directory;
-    return QDir(folder).filePath(downloadFileName(title, slot, address, u"video"_s));
+CommandLineTool::Target CommandLineTool::targetFor(const NameFields& fields) {
+    const QString chosen = mCommand.directory.isEmpty() ? u"."_s : mCommand.directory;
+    const QString folder = mCommand.names.folder().isEmpty()
+                               ? chosen
+                               : QDir::cleanPath(QDir(chosen).filePath(mCommand.names.folder()));
+    const QString path =
+        QDir::cleanPath(QDir(folder).filePath(mNames.take(mCommand.names.expand(fields))));
+    if (const std::optional<QString> why = outsideFolderProblem(folder, path))
+        return {path, *why};
+    return {path, {}};
 }
 
 void CommandLineTool::download(const QList<DownloadJob>& jobs, int failedBefore) {
-    mDownload = std::make_unique<DownloadCommand>(mCommand, mOut, mErr, mTerminal);
+    mDownload = std::make_unique<DownloadCommand>(mCommand, mOut, mErr, mTerminal, mArchive.get());
     connect(mDownload.get(), &DownloadCommand::finished, this, &CommandLineTool::finished);
     mDownload->start(jobs, failedBefore);
 }
@@ -99,9 +115,9 @@ void CommandLineTool::printLine(std::FILE* stream, const QString& text) const {
     print(stream, escapedForTerminal(text) + u'\n');
 }
 
-void CommandLineTool::fail(const QString& message) {
+void CommandLineTool::fail(const QString& message, int status) {
     printLine(mErr, u"tamsel: "_s + message);
-    emit finished(kFailed);
+    emit finished(status);
 }
 
 void CommandLineTool::start() {
@@ -114,6 +130,16 @@ void CommandLineTool::start() {
             return;
         }
     }
+    if (!mCommand.archive.isEmpty()) {
+        mArchive = std::make_unique<DownloadArchive>();
+        if (const std::optional<QString> why = mArchive->open(mCommand.archive)) {
+            QTimer::singleShot(0, this, [this, why = *why] { fail(why); });
+            return;
+        }
+    }
+    // Pages, play queries, downloads and aria2 take one route, under one cap.
+    HttpClient::setProxy(mCommand.proxy);
+    HttpClient::shared().setRateLimit(mCommand.limitRate.value_or(0));
     mResolver = std::make_unique<Resolver>(mConfig);
     mPage = std::make_unique<PageResolver>(*mResolver);
     mPage->setTimeoutMs(mCommand.timeoutMs);
@@ -133,15 +159,45 @@ void CommandLineTool::pageResolved() {
                           : u"the page has no episode list"_s));
         return;
     }
-    QList<SeriesEpisode> episodes;
+    QList<SeriesEpisode> listed;
     for (qsizetype i = 0; i < r.episodes.urls.size(); ++i)
-        episodes.append({r.episodes.titles.value(i), r.episodes.urls[i]});
+        listed.append({r.episodes.titles.value(i), r.episodes.urls[i]});
+    // Numbered as the list shows them, each page once: what --episodes and {episode} count.
+    QList<SeriesEpisode> distinct = distinctEpisodes(listed);
+    for (qsizetype i = 0; i < distinct.size(); ++i)
+        distinct[i].number = static_cast<int>(i) + 1;
+    const auto picked = mCommand.episodes.select(static_cast<int>(distinct.size()));
+    if (const QString* why = std::get_if<QString>(&picked)) {
+        fail(u"--episodes "_s + *why, kUsage);
+        return;
+    }
+    QList<SeriesEpisode> episodes;
+    int skipped = 0;
+    for (const int i : std::get<QList<int>>(picked)) {
+        // Known by the video id in the page address, so what was saved is not even fetched.
+        if (mArchive &&
+            mArchive->contains(videoId(distinct[i].page).value_or(QString()), *mCommand.quality)) {
+            ++skipped;
+            continue;
+        }
+        episodes.append(distinct[i]);
+    }
+    if (skipped > 0)
+        printLine(mErr, u"%1 of %2 episodes skipped: already in the archive %3"_s.arg(skipped)
+                            .arg(skipped + episodes.size())
+                            .arg(mCommand.archive));
+    if (episodes.isEmpty()) {
+        printLine(mErr, u"nothing new to do"_s);
+        emit finished(kSuccess);
+        return;
+    }
+    mSeriesName = seriesName(r.title.value_or(episodes.front().title));
     mSeries = std::make_unique<SeriesResolver>(*mResolver);
     mSeries->setConcurrency(mCommand.jobs);
     mSeries->setTimeoutMs(mCommand.timeoutMs);
     connect(mSeries.get(), &SeriesResolver::episodeDone, this, &CommandLineTool::seriesProgress);
     connect(mSeries.get(), &SeriesResolver::finished, this, &CommandLineTool::seriesFinished);
-    mSeries->start(distinctEpisodes(episodes), mCommand.quality);
+    mSeries->start(episodes, mCommand.quality);
 }
 
 void CommandLineTool::printResolution() {
@@ -153,7 +209,19 @@ void CommandLineTool::printResolution() {
     }
     if (mCommand.kind == CommandLine::Kind::Download) {
         const QString title = r.title.value_or(QString());
-        download({{title, r.taken, targetFor(title, *r.quality, r.taken)}}, 0);
+        const QString id = r.videoId.value_or(QString());
+        if (mArchive && mArchive->contains(id, *r.quality)) {
+            printLine(mErr, u"skipped: %1 (%2 %3) is already in the archive %4"_s.arg(
+                                title, id, qualitySlots()[*r.quality].code, mCommand.archive));
+            emit finished(kSuccess);
+            return;
+        }
+        const Target target = targetFor({title, {}, 0, *r.quality, id, r.taken});
+        if (!target.problem.isEmpty()) {
+            fail(target.problem);
+            return;
+        }
+        download({{title, r.taken, target.path, id, *r.quality}}, 0);
         return;
     }
     print(mOut, (mCommand.json ? resolutionJson(r) : addressLine(r.taken)) + u'\n');
@@ -183,30 +251,28 @@ void CommandLineTool::seriesFinished() {
     QList<EpisodeOutcome> outcomes = mSeries->outcomes();
     if (mCommand.download) {
         QList<DownloadJob> jobs;
-        QSet<QString> used; // two episodes of one title must not save into one file
         int failed = 0;
-        for (qsizetype i = 0; i < outcomes.size(); ++i) {
-            const EpisodeOutcome& o = outcomes[i];
+        for (const EpisodeOutcome& o : std::as_const(outcomes)) {
             if (!o.succeeded()) {
                 ++failed;
                 printLine(mErr, u"failed: %1 (%2): %3"_s.arg(o.title, o.page,
                                                              o.result.describeFailure()));
                 continue;
             }
-            const QString& address = o.result.taken;
-            const QString base = targetFor(o.title.isEmpty() ? QString::number(i + 1) : o.title,
-                                           *mCommand.quality, address);
-            QString path = base;
-            const qsizetype dot = base.lastIndexOf(u'.');
-            for (int n = 2; used.contains(path.toLower()); ++n)
-                path = base.left(dot) + u" (%1)"_s.arg(n) + base.mid(dot);
-            used.insert(path.toLower());
-            jobs.append({o.title, address, path});
+            const NameFields fields = nameFieldsOf(o, mSeriesName);
+            const Target target = targetFor(fields);
+            if (!target.problem.isEmpty()) {
+                ++failed;
+                printLine(mErr, u"failed: %1: %2"_s.arg(o.title, target.problem));
+                continue;
+            }
+            jobs.append({o.title, o.address(), target.path, fields.id, fields.slot});
         }
         download(jobs, failed);
         return;
     }
-    const OutcomeExport text = exportOutcomes(mCommand.format, outcomes);
+    const OutcomeExport text =
+        exportOutcomes(mCommand.format, outcomes, mCommand.names, mSeriesName);
     bool allPassed = true;
     for (const EpisodeOutcome& o : std::as_const(outcomes)) {
         if (!o.succeeded()) {
@@ -270,8 +336,8 @@ std::optional<int> runCommandLine(int& argc, char** argv, const SiteConfig& conf
     std::unique_ptr<QSocketNotifier> onSignal;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
         struct sigaction action {};
-        action.sa_handler = [](int) {
-            const char byte = 1;
+        action.sa_handler = [](int signal) {
+            const char byte = static_cast<char>(signal);
             [[maybe_unused]] const auto n = ::write(signalPipe[0], &byte, 1);
         };
         sigemptyset(&action.sa_mask);
@@ -281,8 +347,8 @@ std::optional<int> runCommandLine(int& argc, char** argv, const SiteConfig& conf
         onSignal = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
         QObject::connect(onSignal.get(), &QSocketNotifier::activated, &tool, [&tool] {
             char byte = 0;
-            [[maybe_unused]] const auto n = ::read(signalPipe[1], &byte, 1);
-            tool.interrupt();
+            if (::read(signalPipe[1], &byte, 1) == 1)
+                tool.interrupt(byte);
         });
     }
     QObject::connect(&tool, &CommandLineTool::finished, &app,

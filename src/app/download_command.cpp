@@ -8,7 +8,9 @@
 
 #include "app/command_line_tool.h"
 #include "core/aria2_rpc.h"
-#include "core/series_export.h"
+#include "core/download_archive.h"
+#include "core/file_naming.h"
+#include "core/terminal_text.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -30,8 +32,9 @@ QString duration(qint64 seconds) {
 } // namespace
 
 DownloadCommand::DownloadCommand(const CommandLine& command, std::FILE* out, std::FILE* err,
-                                 bool terminal, QObject* parent)
-    : QObject(parent), mCommand(command), mOut(out), mErr(err), mTerminal(terminal) {
+                                 bool terminal, DownloadArchive* archive, QObject* parent)
+    : QObject(parent), mCommand(command), mOut(out), mErr(err), mTerminal(terminal),
+      mArchive(archive) {
     mDraw.setInterval(kDrawMs);
     connect(&mDraw, &QTimer::timeout, this, &DownloadCommand::drawProgress);
 }
@@ -113,6 +116,17 @@ void DownloadCommand::startNext() {
             message(u"tamsel: %1: cannot make the folder %2"_s.arg(job.title, folder));
             continue;
         }
+        // A link, a device or a folder where the file or its part would go is refused before
+        // a byte is fetched, --force or not: writing would land elsewhere or destroy it.
+        std::optional<QString> why = targetProblem(job.path);
+        if (!why)
+            why = targetProblem(job.path + u".part"_s);
+        if (why) {
+            ++mFailed;
+            ++mDone;
+            message(u"tamsel: failed: %1: %2"_s.arg(job.title, *why));
+            continue;
+        }
         DownloadOptions options;
         options.stallMs = mCommand.timeoutMs;
         options.force = mCommand.force;
@@ -163,10 +177,20 @@ void DownloadCommand::fileDone(qsizetype index, const DownloadOutcome& o) {
         finish();
 }
 
+void DownloadCommand::remember(const DownloadJob& job) {
+    if (!mArchive)
+        return;
+    if (const std::optional<QString> why = mArchive->record(job.videoId, job.slot)) {
+        ++mFailed;
+        message(u"tamsel: %1: %2"_s.arg(job.title, *why));
+    }
+}
+
 void DownloadCommand::report(const QString& line, const DownloadJob& job, qint64 bytes,
                              const QString& gid) {
     ++mSucceeded;
     message(line);
+    remember(job);
     if (!mCommand.json)
         return;
     QJsonObject o{{u"path"_s, job.path}, {u"address"_s, job.address}, {u"title"_s, job.title}};
@@ -202,10 +226,11 @@ void DownloadCommand::drawProgress() {
     print(mErr, u"\r\033[K"_s + escapedForTerminal(line));
 }
 
-void DownloadCommand::interrupt() {
+void DownloadCommand::interrupt(int status) {
     if (mInterrupted || mFinished)
         return;
     mInterrupted = true;
+    mInterruptStatus = status;
     message(u"tamsel: interrupted; the .part files continue on the next run"_s);
     if (mAria2) {
         finish();
@@ -227,6 +252,7 @@ void DownloadCommand::finish() {
         print(mErr, u"%1 of %2 files %3\n"_s.arg(mSucceeded)
                         .arg(mJobs.size() + mFailedBefore)
                         .arg(mAria2 ? u"sent to aria2"_s : u"saved"_s));
-    emit finished(mFailed == 0 && !mInterrupted ? CommandLineTool::kSuccess
-                                                : CommandLineTool::kFailed);
+    emit finished(mInterrupted   ? mInterruptStatus
+                  : mFailed == 0 ? CommandLineTool::kSuccess
+                                 : CommandLineTool::kFailed);
 }

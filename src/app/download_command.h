@@ -17,26 +17,31 @@
 #include "core/download.h"
 
 class Aria2Rpc;
+class DownloadArchive;
 
 struct DownloadJob {
     QString title;
     QString address;
-    QString path; // the target file
+    QString path;    // the target file
+    QString videoId; // what the archive records once the file is saved
+    int slot = -1;
 };
 
 class DownloadCommand final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DownloadCommand)
 public:
+    // archive, when given, records each file saved (or taken by aria2); it must outlive this.
     DownloadCommand(const CommandLine& command, std::FILE* out, std::FILE* err, bool terminal,
-                    QObject* parent = nullptr);
+                    DownloadArchive* archive = nullptr, QObject* parent = nullptr);
     ~DownloadCommand() override;
 
     // failedBefore: files that failed before they came here (episodes that did not resolve);
     // they make the status 1. finished comes later, never from within this call.
     void start(const QList<DownloadJob>& jobs, int failedBefore);
-    // Ctrl+C, SIGTERM: every download stops and keeps its part for the next run.
-    void interrupt();
+    // Ctrl+C, SIGTERM: every download stops and keeps its part for the next run; finished then
+    // comes with status.
+    void interrupt(int status);
 
 signals:
     void finished(int status);
@@ -47,6 +52,7 @@ private:
     void sendNext();
     void drawProgress();
     void report(const QString& line, const DownloadJob& job, qint64 bytes, const QString& gid);
+    void remember(const DownloadJob& job);
     void finish();
     void print(std::FILE* stream, const QString& text) const;
     // One line on standard error, escaped.
@@ -56,6 +62,7 @@ private:
     std::FILE* mOut;
     std::FILE* mErr;
     bool mTerminal;
+    DownloadArchive* mArchive;
     QList<DownloadJob> mJobs;
     std::vector<std::unique_ptr<Download>> mDownloads; // by job, made when it starts
     std::unique_ptr<Aria2Rpc> mAria2;
@@ -66,6 +73,7 @@ private:
     int mFailedBefore = 0;
     int mSucceeded = 0;
     bool mInterrupted = false;
+    int mInterruptStatus = 0;
     bool mFinished = false;
     QTimer mDraw;
     QElapsedTimer mClock;

@@ -16,8 +16,6 @@
 #include <unistd.h>
 
 #include "core/logging.h"
-#include "core/series_export.h"
-#include "resolve/extraction.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -52,11 +50,6 @@ std::optional<ContentRange> parseContentRange(const QByteArray& value) {
     return r;
 }
 } // namespace
-
-QString downloadFileName(const QString& title, int slot, const QString& address,
-                         const QString& fallback) {
-    return safeFileStem(title, fallback) + u' ' + qualitySlots()[slot].caption + suffixOf(address);
-}
 
 Download::Download(const QString& url, const QString& target, const DownloadOptions& options,
                    QObject* parent)

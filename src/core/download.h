@@ -30,11 +30,6 @@
 #include "core/fetch_error.h"
 #include "core/http_client.h"
 
-// The file name a download of a title at a quality slot (0..4) gets: the title made safe for
-// the file system, the quality's caption, and the suffix of the address's path.
-QString downloadFileName(const QString& title, int slot, const QString& address,
-                         const QString& fallback);
-
 struct DownloadOptions {
     int stallMs = 30'000; // no byte for this long counts as a dropped line
     int retries = 4;      // tries after the first, for a dropped line or a 5xx

@@ -1,7 +1,7 @@
 #pragma once
 // The files a whole-series export writes: an M3U playlist, an aria2 input file, a list of
-// Thunder links or plain addresses, made from the episodes' titles and stream addresses, and
-// written so that an interrupted export leaves no half file.
+// Thunder links or plain addresses, made from the episodes' titles, names and stream addresses,
+// and written so that an interrupted export leaves no half file.
 #include <optional>
 
 #include <QByteArray>
@@ -9,10 +9,17 @@
 #include <QJsonObject>
 #include <QString>
 
+// The naming rules and the printable text are their own modules; download.cpp still reaches
+// safeFileStem() and suffixOf() through this header.
+#include "core/file_naming.h"
+#include "core/terminal_text.h"
+
 // One episode as an export lists it.
 struct ExportEntry {
-    QString title;   // shown by a player, and the download's file name
-    QString address; // the stream address of the chosen quality
+    QString title;    // shown by a player
+    QString address;  // the stream address of the chosen quality
+    QString fileName; // aria2's name for the file, made by file_naming (a path relative to
+                      // aria2's folder); empty: the default rule without a quality
 };
 
 enum class ExportFormat {
@@ -22,31 +29,9 @@ enum class ExportFormat {
     List,    // one address a line
 };
 
-// Characters that change where text goes or how it shows when it is printed: the C0 and C1
-// controls, DEL, the line and paragraph separators and the bidirectional formatting characters
-// (U+202E and its kin), which would let a title reorder the text around it.
-bool isControlOrBidi(char16_t c);
-// The text with each such character as a visible escape ("\n", "\x1b", "\u202e"), for a
-// terminal or a log line.
-QString escapedForTerminal(QStringView text);
-// The address as one line: controls, blanks and a leading "#" percent-encoded.
-QString addressLine(QStringView address);
-// The object as one line of compact JSON, each such character escaped ("\u202e"): it stands
-// only inside strings, where the escape reads the same.
-QString jsonLine(const QJsonObject& object);
-
 // "thunder://" + Base64 of "AA" + address + "ZZ" over the ANSI code page; nothing when the
 // address is too long for the link.
 std::optional<QString> thunderLink(const QString& address);
-
-// The address's file suffix with its dot when it is a short plain one, else ".mp4".
-QString suffixOf(const QString& address);
-
-// A file name made of the title that every common file system takes, without a suffix;
-// fallback stands in for a title that leaves nothing.
-QString safeFileStem(const QString& title, const QString& fallback);
-// The same with the suffix of the address's path (".mp4" when it has none).
-QString safeFileName(const QString& title, const QString& address, const QString& fallback);
 
 struct ExportText {
     QByteArray bytes;          // UTF-8, one line ending "\n" each

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include "resolve/page_scrape.h"
+
 SeriesResolver::SeriesResolver(Resolver& resolver, QObject* parent)
     : QObject(parent), mResolver(resolver) {}
 
@@ -31,7 +33,11 @@ void SeriesResolver::start(const QList<SeriesEpisode>& episodes, std::optional<i
     mQuality = quality;
     mOutcomes.clear();
     for (const SeriesEpisode& e : episodes)
-        mOutcomes.append({e.title, e.page});
+        mOutcomes.append({e.title,
+                          e.page,
+                          {},
+                          0,
+                          e.number > 0 ? e.number : static_cast<int>(mOutcomes.size()) + 1});
     mNext = 0;
     mDone = 0;
     mRunning = true;
@@ -126,12 +132,25 @@ QList<SeriesEpisode> distinctEpisodes(const QList<SeriesEpisode>& episodes) {
     return distinct;
 }
 
-OutcomeExport exportOutcomes(ExportFormat format, QList<EpisodeOutcome>& outcomes) {
+NameFields nameFieldsOf(const EpisodeOutcome& o, const QString& series) {
+    return {o.title,
+            series,
+            o.number,
+            o.result.quality.value_or(-1),
+            o.result.videoId ? *o.result.videoId : videoId(o.page).value_or(QString()),
+            o.address()};
+}
+
+OutcomeExport exportOutcomes(ExportFormat format, QList<EpisodeOutcome>& outcomes,
+                             const NameTemplate& names, const QString& series) {
     QList<ExportEntry> entries;
     QList<int> listed; // which outcome each entry is
     for (int i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].succeeded()) {
-            entries.append({outcomes[i].title, outcomes[i].address()});
+            // A fixed folder the template begins with stays in the name: aria2 makes it.
+            const QString name = names.expand(nameFieldsOf(outcomes[i], series));
+            entries.append({outcomes[i].title, outcomes[i].address(),
+                            names.folder().isEmpty() ? name : names.folder() + u'/' + name});
             listed.append(i);
         }
     }

@@ -12,13 +12,15 @@
 
 #include "core/page_resolver.h"
 #include "core/run_result.h"
+#include "core/file_naming.h"
 #include "core/series_export.h"
 
 class Resolver;
 
 struct SeriesEpisode {
-    QString title; // from the episode list; the page's own title stands in when empty
-    QString page;  // the episode's page address
+    QString title;  // from the episode list; the page's own title stands in when empty
+    QString page;   // the episode's page address
+    int number = 0; // its number in the series' list, from 1; 0: its place in the list given
 };
 
 // The episodes of a list, each page once, in first order: a list that names an episode twice
@@ -30,20 +32,26 @@ struct EpisodeOutcome {
     QString page;       // the page address as listed
     RunResult result{}; // its last try's, with the address taken at the quality asked for
     int tries = 0;
+    int number = 0; // its number in the series' list, from 1
 
     bool succeeded() const { return result.succeeded(); }
     // The stream address at the quality asked for; empty unless it succeeded.
     const QString& address() const { return result.taken; }
 };
 
+// What an outcome's file is named by: its title, number, quality, video id and address.
+NameFields nameFieldsOf(const EpisodeOutcome& outcome, const QString& series);
+
 // The export file of the outcomes that succeeded, in their order, each address once; an
 // outcome whose address the format cannot carry (too long for a Thunder link) becomes a failure
-// with that cause. written: how many addresses the file lists.
+// with that cause. written: how many addresses the file lists. The aria2 format names each file
+// by names (the default rule unless the user gave a template), series filling {series}.
 struct OutcomeExport {
     QByteArray bytes;
     qsizetype written = 0;
 };
-OutcomeExport exportOutcomes(ExportFormat format, QList<EpisodeOutcome>& outcomes);
+OutcomeExport exportOutcomes(ExportFormat format, QList<EpisodeOutcome>& outcomes,
+                             const NameTemplate& names = {}, const QString& series = {});
 
 class SeriesResolver final : public QObject {
     Q_OBJECT

@@ -172,7 +172,8 @@ TEST_F(DownloadCommandRuns, OnATerminalAProgressLineShowsBytesRateAndTimeLeft) {
     EXPECT_TRUE(shown.contains(u"saved: "_s)) << shown.toStdString();
 }
 
-// SIGTERM (and Ctrl+C alike) ends the command promptly with a part that the next run continues.
+// SIGTERM (and Ctrl+C alike) ends the command promptly, with 143 (130), and a part that the
+// next run continues.
 TEST_F(DownloadCommandRuns, AnInterruptedDownloadLeavesAPartTheNextRunContinues) {
     const QString file = saved(u"示例电影第1集 标清.mp4"_s);
     site.setLineRate(256 * 1024);
@@ -183,7 +184,7 @@ TEST_F(DownloadCommandRuns, AnInterruptedDownloadLeavesAPartTheNextRunContinues)
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(file + u".part"_s).size() > 100000; }, 30000));
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(5000));
-    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.exitCode(), 143);
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(u"interrupted"_s));
     const qint64 part = QFileInfo(file + u".part"_s).size();
     EXPECT_GT(part, 0);

@@ -1,5 +1,7 @@
 // What the program's arguments ask for: the windows, help, the version, the two commands with
 // their options, and every usage error with a message that says what is wrong.
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
@@ -160,7 +162,29 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
         {{u"resolve"_s, kPage, u"--m3u"_s, u"x"_s}, u"Unknown option 'm3u'."_s},
         {{u"series"_s, kPage, u"--json"_s, u"--quality"_s, u"350"_s},
          u"series takes --json only with --download"_s},
-        {{u"download"_s, kPage, u"-o"_s, u"a.mp4"_s, u"-d"_s, u"dir"_s}, u"not both"_s},
+        {{u"download"_s, kPage, u"-o"_s, u"{titel}.{ext}"_s}, u"unknown field {titel}"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--download=d"_s, u"-o"_s, u"{a}/{b}"_s},
+         u"unknown fields {a}, {b}"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--m3u=a"_s, u"-o"_s, u"{title}"_s},
+         u"-o names the files of --download, --aria2-rpc or --aria2"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--aria2=a"_s, u"-o"_s, u"/x/{title}"_s},
+         u"without a leading /"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--episodes=3-1"_s},
+         u"--episodes: \"3-1\" runs backwards"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--episodes"_s, u"x"_s},
+         u"--episodes: \"x\" is no episode number"_s},
+        {{u"resolve"_s, kPage, u"--episodes=1"_s}, u"Unknown option 'episodes'."_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--archive="_s}, u"--archive needs a file"_s},
+        {{u"download"_s, kPage, u"--limit-rate=fast"_s}, u"--limit-rate wants bytes a second"_s},
+        {{u"download"_s, kPage, u"--limit-rate=0"_s}, u"--limit-rate wants bytes a second"_s},
+        {{u"series"_s, kPage, u"--quality=350"_s, u"--limit-rate=1M"_s},
+         u"--limit-rate caps Tamsel's own downloads"_s},
+        {{u"download"_s, kPage, u"--limit-rate=1M"_s, u"--aria2-rpc"_s, u"http://h:6800/jsonrpc"_s},
+         u"not a hand-off to aria2"_s},
+        {{u"resolve"_s, kPage, u"--proxy=ftp://h:21"_s}, u"a proxy of kind \"ftp\" is not known"_s},
+        {{u"resolve"_s, kPage, u"--proxy=http://h:3128/path"_s}, u"has no path"_s},
+        {{u"resolve"_s, kPage, u"--proxy=http://h :1"_s}, u"no blanks"_s},
+        {{u"resolve"_s, kPage, u"--proxy=http://:1"_s}, u"is no proxy address"_s},
         {{u"download"_s, kPage, u"--jobs=2"_s}, u"Unknown option 'jobs'."_s},
         {{u"resolve"_s, kPage, u"--aria2-rpc=http://h/"_s}, u"Unknown option 'aria2-rpc'."_s},
         {{u"series"_s, kPage, u"--quality=350"_s, u"--download=d"_s, u"--m3u=a"_s},
@@ -190,15 +214,75 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
     }
 }
 
-// More jobs than six are taken as six, and said.
+// More jobs than sixteen are taken as sixteen, and said.
 TEST(CommandLineParse, JobsAboveWhatIsFetchedAtOnceAreClampedAndSaid) {
-    const CommandLine c = parse({u"series"_s, kPage, u"--quality=350"_s, u"--jobs=16"_s});
+    const CommandLine c = parse({u"series"_s, kPage, u"--quality=350"_s, u"--jobs=40"_s});
     EXPECT_EQ(c.kind, Kind::Series);
     EXPECT_EQ(c.jobs, CommandLine::kMaxJobs);
-    EXPECT_EQ(CommandLine::kMaxJobs, 6);
-    EXPECT_TRUE(c.notice.contains(u"resolving 6 at once"_s)) << c.notice.toStdString();
-    EXPECT_EQ(parse({u"series"_s, kPage, u"--quality=350"_s, u"--jobs=6"_s}).notice, QString());
-    EXPECT_TRUE(commandLineHelp(kHost).contains(u"at most 6"_s));
+    EXPECT_EQ(CommandLine::kMaxJobs, 16);
+    EXPECT_TRUE(c.notice.contains(u"taking 16 at once"_s)) << c.notice.toStdString();
+    EXPECT_EQ(parse({u"series"_s, kPage, u"--quality=350"_s, u"--jobs=16"_s}).notice, QString());
+    EXPECT_TRUE(commandLineHelp(kHost).contains(u"at most 16"_s));
+}
+
+TEST(CommandLineParse, TemplatesRangesArchiveRateAndProxyArePassedAlong) {
+    CommandLine c =
+        parse({u"download"_s, kPage, u"-d"_s, u"films"_s, u"--output"_s,
+               u"{series}/{episode:02} {title}.{ext}"_s, u"--archive"_s, u"a.txt"_s,
+               u"--limit-rate"_s, u"1.5M"_s, u"--proxy"_s, u"socks5h://127.0.0.1:1080"_s});
+    EXPECT_EQ(c.kind, Kind::Download) << c.message.toStdString();
+    EXPECT_EQ(c.directory, u"films"_s);
+    EXPECT_TRUE(c.names.namesFolders());
+    EXPECT_EQ(c.archive, u"a.txt"_s);
+    EXPECT_EQ(c.limitRate, 1536 * 1024);
+    EXPECT_EQ(c.proxy, u"socks5h://127.0.0.1:1080"_s);
+
+    c = parse({u"series"_s, kPage, u"--quality=350"_s, u"--episodes"_s, u"1-3,7,10-"_s});
+    EXPECT_EQ(c.kind, Kind::Series) << c.message.toStdString();
+    EXPECT_FALSE(c.episodes.all());
+    EXPECT_EQ(c.proxy, std::nullopt); // the environment's
+    EXPECT_EQ(c.limitRate, std::nullopt);
+    // An empty proxy is no proxy, whatever the environment says; it is given, not left out.
+    EXPECT_EQ(parse({u"resolve"_s, kPage, u"--proxy"_s, u""_s}).proxy, QString());
+    EXPECT_EQ(parse({u"resolve"_s, kPage, u"--proxy=127.0.0.1:3128"_s}).proxy, u"127.0.0.1:3128"_s);
+    EXPECT_EQ(parse({u"series"_s, kPage, u"--quality=350"_s, u"--aria2=x"_s, u"-o"_s,
+                     u"{series}/{title}.{ext}"_s})
+                  .kind,
+              Kind::Series);
+}
+
+TEST(CommandLineParse, RatesAreReadAsCurlWritesThem) {
+    const std::pair<QString, std::optional<qint64>> cases[] = {
+        {u"500K"_s, 500 * 1024}, {u"2M"_s, 2 * 1024 * 1024},    {u"1.5M"_s, 1536 * 1024},
+        {u"100"_s, 100},         {u"1g"_s, 1024 * 1024 * 1024}, {u"2m"_s, 2 * 1024 * 1024},
+        {u"0"_s, std::nullopt},  {u"-1K"_s, std::nullopt},      {u"1KB/s"_s, std::nullopt},
+        {u""_s, std::nullopt},   {u"1e9"_s, std::nullopt},      {u"99999999999G"_s, std::nullopt},
+    };
+    for (const auto& [text, bytes] : cases)
+        EXPECT_EQ(parseRate(text), bytes) << text.toStdString();
+}
+
+// Each option once, every exit status in a table, and --json shown for series --download.
+TEST(CommandLineParse, HelpListsEachOptionOnceAndEveryExitStatus) {
+    const QString help = commandLineHelp(kHost);
+    const QString options = help.section(u"Options:"_s, 1).section(u"\n\n"_s, 0, 0);
+    for (const QString& option :
+         {u"--quality"_s, u"--timeout"_s, u"--json"_s, u"--jobs"_s, u"--output"_s, u"--episodes"_s,
+          u"--archive"_s, u"--force"_s, u"--limit-rate"_s, u"--proxy"_s, u"--aria2-rpc"_s,
+          u"--download"_s}) {
+        const QRegularExpression listed(u"^  (-[a-z], )?"_s + QRegularExpression::escape(option) +
+                                            u"\\b"_s,
+                                        QRegularExpression::MultilineOption);
+        qsizetype count = 0;
+        for (auto it = listed.globalMatch(options); it.hasNext(); it.next())
+            ++count;
+        EXPECT_EQ(count, 1) << option.toStdString();
+    }
+    for (const QString& status : {u"  0 "_s, u"  1 "_s, u"  2 "_s, u"  130 "_s, u"  143 "_s})
+        EXPECT_TRUE(help.section(u"Exit status:"_s, 1).contains(status)) << status.toStdString();
+    EXPECT_TRUE(help.contains(u"--download DIR [-o TEMPLATE] [--episodes RANGES]\n"
+                              "                        [--archive FILE] [--jobs N] [--force] "
+                              "[--json]"_s));
 }
 
 TEST(CommandLineParse, HelpNamesBothCommandsAndTheConfiguredHost) {

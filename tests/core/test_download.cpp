@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "core/download.h"
+#include "core/file_naming.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
 

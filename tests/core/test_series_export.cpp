@@ -1,6 +1,6 @@
 // The export formats of a whole series as pure functions: each format's file for the
 // three-episode series (the fixtures), the file names aria2 gets, addresses that could break a
-// line, and writing through a temporary file.
+// line, and writing through a temporary file. The names themselves: test_file_naming.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,14 +26,19 @@ QByteArray fixture(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing fixture)");
 }
 
-// The 高清 addresses of episodes 2001..2003, as a site at 127.0.0.1:18480 gives them.
+// The 高清 addresses of episodes 2001..2003, as a site at 127.0.0.1:18480 gives them, named by
+// the default rule.
 QList<ExportEntry> threeEpisodes() {
     QList<ExportEntry> entries;
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
+        const QString title = u"示例剧集第%1集"_s.arg(k);
+        const QString address =
+            u"http://127.0.0.1:18480/clip/%1_1000.mp4?a=1&tss=0&cvid=12345678901"_s.arg(2000 + k) +
+            kTail;
         entries.append(
-            {u"示例剧集第%1集"_s.arg(k),
-             u"http://127.0.0.1:18480/clip/%1_1000.mp4?a=1&tss=0&cvid=12345678901"_s.arg(2000 + k) +
-                 kTail});
+            {title, address,
+             NameTemplate().expand({title, {}, k, 1, QString::number(2000 + k), address})});
+    }
     return entries;
 }
 
@@ -77,30 +82,7 @@ TEST(SeriesExport, AddressesStayOneLineThatNoReaderTakesForACommentOrOption) {
               "#EXTINF:-1,c\n%23http://h/%0D\n");
 }
 
-TEST(SeriesExport, FileNamesAreSafeAndAria2GetsEachOnlyOnce) {
-    struct Case {
-        QString title;
-        QString address;
-        QString name;
-    };
-    const Case cases[] = {
-        {u"示例剧集第1集"_s, u"http://h/clip/1_350.mp4?a=1"_s, u"示例剧集第1集.mp4"_s},
-        {u"a/b\\c:d*e?f\"g<h>i|j"_s, u"http://h/v.FLV"_s, u"a_b_c_d_e_f_g_h_i_j.flv"_s},
-        {u"  ..隐藏.. "_s, u"http://h/vod/MTI3?b=1.mp4"_s, u"隐藏.mp4"_s},
-        {u"..."_s, u"http://h/x.m3u8"_s, u"7.m3u8"_s},
-        {u"第\n1\t集"_s, u"http://h/x.ts"_s, u"第 1 集.ts"_s},
-        {u"con"_s, u"http://h/x"_s, u"_con.mp4"_s},
-        {u"LPT1.txt"_s, u"http://h/x"_s, u"_LPT1.txt.mp4"_s},
-        {u"x"_s, u"http://h/a.verylongsuffix"_s, u"x.mp4"_s},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(safeFileName(c.title, c.address, u"7"_s), c.name) << c.title.toStdString();
-
-    // A long title is cut to fit a file system's 255 bytes, never inside a character.
-    const QString longName = safeFileName(QString(300, u'剧'), u"http://h/x.mp4"_s, u"1"_s);
-    EXPECT_LE(longName.toUtf8().size(), 255);
-    EXPECT_TRUE(longName.endsWith(u"剧.mp4"_s));
-
+TEST(SeriesExport, Aria2GetsEachFileNameOnlyOnce) {
     const QList<ExportEntry> twins{{u"同名"_s, u"http://h/1.mp4"_s},
                                    {u"同名"_s, u"http://h/2.mp4"_s},
                                    {u""_s, u"http://h/3.mp4"_s}};
@@ -114,9 +96,6 @@ TEST(SeriesExport, FileNamesAreSafeAndAria2GetsEachOnlyOnce) {
 TEST(SeriesExport, ControlsAndBidirectionalOverridesAreEscapedEverywhere) {
     const QString hostile = u"a\x1b]0;x\x07"
                             u"b\u202ec\nd\u2066e\x7f\x85"_s;
-    EXPECT_EQ(escapedForTerminal(hostile), u"a\\x1b]0;x\\x07b\\u202ec\\nd\\u2066e\\x7f\\x85"_s);
-    EXPECT_EQ(safeFileStem(hostile, u"1"_s), u"a ]0;x b c d e"_s);
-    EXPECT_EQ(addressLine(u"http://h/\u202e?\x1b"_s), u"http://h/%E2%80%AE?%1B"_s);
     const QList<ExportEntry> entries{{hostile, u"http://h/\u202ex"_s}};
     EXPECT_EQ(exportText(ExportFormat::M3u, entries).bytes,
               "#EXTM3U\n#EXTINF:-1,a ]0;x b c d e\nhttp://h/%E2%80%AEx\n");
@@ -124,16 +103,8 @@ TEST(SeriesExport, ControlsAndBidirectionalOverridesAreEscapedEverywhere) {
               "http://h/%E2%80%AEx\n  out=a ]0;x b c d e.mp4\n");
 }
 
-// Every step on a title is linear: a megabyte of title makes a name as fast as a line of it,
-// and a thousand episodes of one title get their numbered names without trying each number.
-TEST(SeriesExport, AMegabyteTitleAndAThousandTwinsMakeNamesInOnePass) {
-    const QString stem = safeFileStem(u"很长的标题"_s.repeated(70000), u"1"_s);
-    EXPECT_LE(stem.toUtf8().size(), 200);
-    EXPECT_GE(stem.toUtf8().size(), 198);
-    EXPECT_TRUE(stem.startsWith(u"很长的标题很长"_s));
-    const QString emoji = safeFileStem(u"😀"_s.repeated(100000), u"1"_s);
-    EXPECT_EQ(emoji, u"😀"_s.repeated(50)); // 4 bytes each, never half of one
-
+// A thousand episodes of one title get their numbered names without trying each number.
+TEST(SeriesExport, AThousandTwinsGetTheirNamesInOnePass) {
     QList<ExportEntry> twins;
     for (int i = 0; i < 20000; ++i)
         twins.append({u"同名"_s, u"http://h/%1.mp4"_s.arg(i)});

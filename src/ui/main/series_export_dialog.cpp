@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -58,13 +57,6 @@ QString failureText(const RunResult& r) {
     return QStringLiteral("视频地址解析失败！");
 }
 
-// The series' name for the file: the title without its "第N集".
-QString seriesStem(const QString& title) {
-    QString stem = title;
-    stem.remove(QRegularExpression(QStringLiteral("\\s*第\\s*\\d+\\s*[集期话]\\s*$")));
-    return stem.trimmed().isEmpty() ? title : stem.trimmed();
-}
-
 } // namespace
 
 const QString SeriesExportDialog::kTitle = QStringLiteral("导出整部剧集");
@@ -75,7 +67,7 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     : QDialog(parent), mResolver(resolver) {
     setWindowTitle(kTitle);
     for (const SeriesEpisode& e : distinctEpisodes(episodes))
-        mOutcomes.append({e.title, e.page});
+        mOutcomes.append({e.title, e.page, {}, 0, static_cast<int>(mOutcomes.size()) + 1});
 
     qualityBox = new QComboBox(this);
     for (const QualitySlot& slot : qualitySlots())
@@ -125,7 +117,7 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     mFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (mFolder.isEmpty() || !QDir(mFolder).exists())
         mFolder = QDir::homePath();
-    mStem = QDir(mFolder).filePath(safeFileStem(seriesStem(seriesTitle), QStringLiteral("剧集")));
+    mStem = QDir(mFolder).filePath(safeFileStem(seriesName(seriesTitle), QStringLiteral("剧集")));
     formatChanged();
 
     connect(formatBox, &QComboBox::currentIndexChanged, this, &SeriesExportDialog::formatChanged);
@@ -201,7 +193,7 @@ void SeriesExportDialog::run(const QList<int>& indexes) {
     mRunIndexes = indexes;
     QList<SeriesEpisode> episodes;
     for (const int i : indexes)
-        episodes.append({mOutcomes[i].title, mOutcomes[i].page});
+        episodes.append({mOutcomes[i].title, mOutcomes[i].page, mOutcomes[i].number});
     progressBar->setRange(0, static_cast<int>(indexes.size()));
     progressBar->setValue(0);
     failureList->clear();
