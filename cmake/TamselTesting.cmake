@@ -63,11 +63,11 @@ function(tamsel_add_test)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     foreach(name ${names})
-        # A configuration folder of each run's own: nothing the user set reaches a test, no test
-        # leaves settings behind for the user, and the runs of one test on other displays, which
+        # A configuration and a data folder of each run's own: nothing the user set or kept (the
+        # download list) reaches a test, no test leaves settings behind for the user, and the runs of one test on other displays, which
         # may run at the same time, never see each other's settings.
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "${env};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config"
+            ENVIRONMENT "${env};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.data"
             TIMEOUT ${T_TIMEOUT})
         # Debian's QtWebEngine frees some of Chromium's objects with a mismatched sized delete
         # inside its own binary: not our code, and only where the engine runs.
