@@ -289,6 +289,7 @@ TEST_F(DownloadQueueTest, AQuitListComesBackPausedAndContinuesToTheSameBytes) {
 }
 
 TEST(DownloadSettings, KeptInTheSettingsFileReadableByTheUserOnly) {
+    QFile::remove(DownloadSettings::fileName()); // of this test's own configuration folder
     DownloadSettings s = DownloadSettings::load();
     EXPECT_EQ(s.transfers, 2);
     EXPECT_TRUE(s.aria2OwnFolder);
