@@ -24,8 +24,9 @@ void ownerOnly(const QString& file) {
 } // namespace
 
 QString DownloadSettings::defaultFolder() {
+    // A desktop without the folder (no user-dirs, a bare account) saves into home.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
 }
 
 QString DownloadSettings::fileName() {
