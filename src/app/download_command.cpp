@@ -102,7 +102,9 @@ void DownloadCommand::sendNext() {
     }
     const DownloadJob& job = mJobs[mNext++];
     const QFileInfo target(job.path);
-    mAria2->addUri(job.address, target.absolutePath(), target.fileName());
+    // Without -d (or -o) aria2 saves into its own folder; with it, there, as an absolute path.
+    const bool placed = !mCommand.directory.isEmpty() || !mCommand.outputFile.isEmpty();
+    mAria2->addUri(job.address, placed ? target.absolutePath() : QString(), target.fileName());
 }
 
 void DownloadCommand::startNext() {

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "core/plugins.h"
+#include "core/single_instance.h"
 #include "platform/qt_translations.h"
 #include "ui/main/form1.h"
 #include "ui/windows.h"
@@ -46,12 +47,22 @@ int main(int argc, char** argv) {
     qCDebug(lcPlugins).noquote()
         << "plugin folders:"
         << pluginDirectories(QCoreApplication::applicationDirPath()).join(QStringLiteral(", "));
-    installQtChinese(app);
     const SiteConfig config = buildSiteConfig();
+    const CommandLine opened = parseCommandLine(QCoreApplication::arguments(), config.pageHost);
+    // One Tamsel per user: a later one hands its address to the first and ends, before any
+    // window of its own shows.
+    SingleInstance instance;
+    if (!instance.claim() &&
+        instance.handOff(opened.address, qEnvironmentVariable("XDG_ACTIVATION_TOKEN")))
+        return 0;
+    installQtChinese(app);
     Windows windows(config);
     windows.form1().show();
+    QObject::connect(&instance, &SingleInstance::received, &windows.form1(),
+                     [&windows](const QString& address, const QString& token) {
+                         windows.handOver(address, token);
+                     });
     // `tamsel ADDRESS`: the address goes into the input box and is resolved, as 解析 would.
-    const CommandLine opened = parseCommandLine(QCoreApplication::arguments(), config.pageHost);
     if (!opened.address.isEmpty())
         windows.form1().requestRun(opened.address, std::nullopt);
     return app.exec();

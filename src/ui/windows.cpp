@@ -28,6 +28,15 @@ Form2& Windows::form2() {
     return *mForm2;
 }
 
+void Windows::handOver(const QString& address, const QString& activationToken) {
+    // Qt's Wayland window takes the token from here when it asks to be activated.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    mForm1->bringMainForward();
+    if (!address.isEmpty())
+        mForm1->requestRun(address, std::nullopt);
+}
+
 PlayerWindow& Windows::player() {
     return formb();
 }

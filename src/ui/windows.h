@@ -19,6 +19,9 @@ public:
     Windows& operator=(const Windows&) = delete;
 
     Form1& form1() { return *mForm1; }
+    // What a later `tamsel [ADDRESS]` handed over: the main window comes to the front (with the
+    // desktop's activation token, under Wayland) and resolves the address as at a first start.
+    void handOver(const QString& address, const QString& activationToken);
     // Made, hidden, on first use.
     Formb& formb();
     Form2& form2();

@@ -18,11 +18,14 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "core/download_list_store.h"
+#include "core/download_settings.h"
 #include "core/series_export.h"
 #include "platform/label.h"
 #include "platform/picture_box.h"
@@ -52,6 +55,9 @@ class SeriesExport : public SiteSuite {
 protected:
     void SetUp() override {
         site->setDelayMs(0);
+        // No format, quality or folder kept from an earlier run, nor a download list.
+        QFile::remove(DownloadSettings::fileName());
+        QFile::remove(DownloadListStore::defaultPath());
         windows = std::make_unique<Windows>(SiteConfig::loopback(site->authority()));
         form = &windows->form1();
         form->show();
@@ -151,8 +157,9 @@ TEST_F(SeriesExport, MenuAndCtrlCCopyTheChosenQualitysAddressAndThunderLink) {
     for (QAction* a : m->actions())
         if (!a->isSeparator())
             captions << a->text();
-    EXPECT_EQ(captions, (QStringList{u"复制地址"_s, u"复制迅雷链接"_s, u"导出整部剧集…"_s,
-                                     u"下载到…"_s, u"发送到 aria2"_s}));
+    EXPECT_EQ(captions,
+              (QStringList{u"复制地址"_s, u"复制迅雷链接"_s, u"导出整部剧集…"_s, u"下载到…"_s,
+                           u"发送到 aria2"_s, u"下载列表"_s, u"下载设置…"_s}));
     EXPECT_FALSE(entry(m, DownloadWindow::kSaveTo)->isEnabled());
     EXPECT_FALSE(entry(m, DownloadWindow::kSendToAria2)->isEnabled());
     EXPECT_FALSE(entry(m, AddressMenu::kCopyAddress)->isEnabled());
@@ -247,67 +254,137 @@ TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
 }
 
 // Saving the videos themselves: the menu offers it for the chosen quality, and the export
-// dialog's 下载 format saves every episode into the folder its file field names.
-TEST_F(SeriesExport, TheDownloadFormatSavesEveryEpisodeIntoTheFolder) {
-    resolveWithClips(2002);
+// dialog's 下载 format puts every episode of a series into the download list's queue, into a
+// folder it chooses, two at a time; reopened, it offers the same format, quality and folder.
+TEST_F(SeriesExport, TheDownloadFormatQueuesEveryEpisodeIntoTheFolder) {
+    QFile::remove(DownloadListStore::defaultPath());
+    resolveWithClips(7501); // 20 episodes
     QMenu* m = contextMenuOf(ui(*form).Label1);
     ASSERT_NE(m, nullptr);
     EXPECT_NE(entry(m, DownloadWindow::kSaveTo), nullptr);
     EXPECT_NE(entry(m, DownloadWindow::kSendToAria2), nullptr);
+    EXPECT_NE(entry(m, AddressMenu::kDownloadList), nullptr);
+    EXPECT_NE(entry(m, DownloadWindow::kSettings), nullptr);
     m->close();
     SeriesExportDialog* dialog = openExport();
     ASSERT_NE(dialog, nullptr);
     dialog->formatBox->setCurrentIndex(4);
     EXPECT_EQ(dialog->formatBox->currentText(), u"下载"_s);
-    const QString folder = dir.filePath(u"示例剧集"_s);
+    EXPECT_EQ(dialog->fileLabel->text(), u"文件夹："_s);
+    EXPECT_EQ(dialog->exportButton->text(), u"下载"_s);
+    EXPECT_EQ(dialog->fileEdit->text(), DownloadSettings::load().folder);
+    const QString folder = dir.filePath(u"下载剧集"_s);
     dialog->fileEdit->setText(folder);
+    site->setLineRate(4000);
     ASSERT_TRUE(exported(dialog));
-    for (int k = 1; k <= 3; ++k) {
-        const QString file = folder + u"/示例剧集第%1集 高清.mp4"_s.arg(k);
-        EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).size() == 1000; })) << k;
-    }
+    EXPECT_EQ(dialog->statusLabel->text(), u"已加入下载列表：20 集"_s);
+    DownloadWindow* list = DownloadWindow::made(*form);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    DownloadQueue& queue = list->queue();
+    ASSERT_EQ(queue.rowCount(), 20);
+    int most = 0;
+    QObject::connect(&queue, &QAbstractItemModel::dataChanged, list,
+                     [&] { most = std::max(most, queue.running()); });
+    EXPECT_EQ(queue.running(), 2);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (int i = 0; i < queue.rowCount(); ++i)
+                if (queue.entry(i).state != DownloadEntry::State::Finished)
+                    return false;
+            return true;
+        },
+        120000));
+    EXPECT_EQ(most, 2);
+    EXPECT_EQ(QFileInfo(folder + u"/下载剧集第7集 高清.mp4"_s).size(), 1000);
+    site->setLineRate(0);
+    // The same again: the list holds them all already.
+    ASSERT_TRUE(exported(dialog));
+    EXPECT_EQ(dialog->statusLabel->text(), u"已加入下载列表：0 集，20 集已在下载列表中"_s);
+    dialog->close();
+    delete dialog; // rather than waiting for its deferred deletion
+    dialog = openExport();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->formatBox->currentText(), u"下载"_s);
+    EXPECT_EQ(dialog->qualityBox->currentText(), u"高清"_s);
+    EXPECT_EQ(dialog->fileEdit->text(), folder);
 }
 
-// 下载到… asks for a folder in a dialog of its own and saves the chosen quality there under the
-// title and quality, remembering the folder; 发送到 aria2 hands the same address and name to a
-// real aria2 at the endpoint set, and says so; an aria2 that is not running is said plainly.
+// 下载到… asks for a folder in a dialog of its own (starting in the desktop's download folder)
+// and only then shows the list, with the chosen quality saving there under the title and
+// quality; 发送到 aria2 hands the same address and name to a real aria2 with its secret, which
+// saves into its own folder; an aria2 that is not running is said plainly.
 TEST_F(SeriesExport, TheMenuSavesIntoAChosenFolderAndHandsToAria2) {
+    QFile::remove(DownloadListStore::defaultPath());
+    QSettings(u"Tamsel"_s, u"Tamsel"_s).remove(u"download"_s);
     resolveWithClips(2002);
     const QString title = ui(*form).Label1->text().remove(Form1::kTitlePrefix);
     ASSERT_FALSE(title.isEmpty());
     const QString folder = dir.filePath(u"视频"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + u'/' + title + u" 高清.mp4"_s;
+    // The desktop's download folder, as the desktop names it.
+    const QString downloads = dir.filePath(u"下载"_s);
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    QFile dirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               u"/user-dirs.dirs"_s);
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads.toUtf8() + "\"\n");
+    dirs.close();
+    ASSERT_EQ(DownloadSettings::defaultFolder(), downloads);
 
     pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSaveTo);
-    DownloadWindow* window = form->findChild<DownloadWindow*>();
-    ASSERT_NE(window, nullptr);
     QFileDialog* chooser = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (chooser = window->findChild<QFileDialog*>()); }));
+    ASSERT_TRUE(waitUntil([&] { return (chooser = form->findChild<QFileDialog*>()); }));
     EXPECT_TRUE(waitUntil([&] { return chooser->isVisible(); }));
+    EXPECT_EQ(QDir(chooser->directory()), QDir(downloads));
+    DownloadWindow* window = DownloadWindow::made(*form);
+    EXPECT_TRUE(!window || !window->isVisible()); // nothing to show before a folder is chosen
     chooser->selectFile(folder);
     QMetaObject::invokeMethod(chooser, "accept"); // as its 选择 button does
     EXPECT_TRUE(waitUntil([&] { return QFileInfo(file).size() == 1000; })) << file.toStdString();
+    window = DownloadWindow::made(*form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(QDir(DownloadWindow::lastFolder()), QDir(folder));
 
-    Aria2Daemon aria2(dir.path(), u"geheim"_s);
+    QTemporaryDir own;
+    Aria2Daemon aria2(own.path(), u"geheim"_s);
     ASSERT_TRUE(aria2.ready());
-    QSettings(u"Tamsel"_s, u"Tamsel"_s)
-        .setValue(u"download/aria2Rpc"_s, aria2.endpoint(u"geheim"_s));
-    ASSERT_TRUE(QFile::remove(file));
+    DownloadSettings settings = DownloadSettings::load();
+    settings.aria2Address =
+        QUrl(aria2.endpoint(u"geheim"_s)).adjusted(QUrl::RemoveUserInfo).toString();
+    settings.aria2Secret = u"geheim"_s;
+    ASSERT_TRUE(settings.save());
+    window->close();
+    windows.reset(); // the settings are read when the list is first made
+    windows = std::make_unique<Windows>(SiteConfig::loopback(site->authority()));
+    form = &windows->form1();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    resolveWithClips(2002);
     pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSendToAria2);
-    EXPECT_TRUE(waitUntil([&] { return window->status().startsWith(u"已发送到 aria2："_s); }))
-        << window->status().toStdString();
-    // Into the folder chosen last, whatever aria2's own.
+    window = DownloadWindow::made(*form);
+    ASSERT_NE(window, nullptr);
+    const int row = window->queue().rowCount() - 1;
+    const auto status = [&] {
+        return window->queue()
+            .data(window->queue().index(row), DownloadQueue::StatusRole)
+            .toString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return status() == u"已交给 aria2"_s; })) << status().toStdString();
+    const QString inOwn = own.filePath(title + u" 高清.mp4"_s);
     EXPECT_TRUE(waitUntil(
-        [&] { return QFileInfo(file).size() == 1000 && !QFileInfo::exists(file + u".aria2"_s); },
+        [&] { return QFileInfo(inOwn).size() == 1000 && !QFileInfo::exists(inOwn + u".aria2"_s); },
         30000));
 
     aria2.stop();
     pick(contextMenuOf(ui(*form).Label1), DownloadWindow::kSendToAria2);
+    const int next = window->queue().rowCount() - 1;
     EXPECT_TRUE(waitUntil([&] {
-        return window->status().startsWith(u"发送到 aria2 失败：cannot reach aria2"_s);
-    })) << window->status().toStdString();
+        return window->queue().data(window->queue().index(next), DownloadQueue::StatusRole) ==
+               u"失败：无法连接服务器"_s;
+    }));
 }
 
 TEST_F(SeriesExport, CancelStopsTheRemainingFetchesAndWritesNothing) {

@@ -4,226 +4,262 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QProgressBar>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
 #include <QSettings>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/aria2_rpc.h"
+#include "core/download.h"
+#include "core/download_list_store.h"
+#include "core/file_naming.h"
+#include "core/http_client.h"
+#include "platform/desktop_notifier.h"
 #include "platform/shell.h"
 #include "resolve/extraction.h"
+#include "ui/download/download_row_delegate.h"
+#include "ui/download/download_settings_dialog.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
-
-enum Column { Title, Quality, Size, Progress, Rate, Left, Actions, Columns };
+using Action = DownloadQueue::Action;
 
 QSettings userSettings() {
     return QSettings(u"Tamsel"_s, u"Tamsel"_s);
 }
 
-QString byteSize(qint64 bytes) {
-    if (bytes < 0)
-        return u"?"_s;
-    if (bytes < 1024 * 1024)
-        return u"%1 KiB"_s.arg(bytes / 1024.0, 0, 'f', 1);
-    return u"%1 MiB"_s.arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
-}
+const struct {
+    Action action;
+    QStringView name;
+} kButtons[] = {
+    {Action::Pause, u"pause"},           {Action::Resume, u"resume"}, {Action::Retry, u"retry"},
+    {Action::Overwrite, u"overwrite"},   {Action::Cancel, u"cancel"}, {Action::Open, u"open"},
+    {Action::OpenFolder, u"openFolder"}, {Action::Remove, u"remove"},
+};
 } // namespace
 
-const QString DownloadWindow::kTitle = u"下载"_s;
+const QString DownloadWindow::kTitle = u"下载列表"_s;
 const QString DownloadWindow::kSaveTo = u"下载到…"_s;
 const QString DownloadWindow::kSendToAria2 = u"发送到 aria2"_s;
+const QString DownloadWindow::kSettings = u"下载设置…"_s;
+const QString DownloadWindow::kInList = u"已在下载列表中"_s;
+const QString DownloadWindow::kResumeAll = u"全部继续"_s;
+const QString DownloadWindow::kClearFinished = u"清除已完成"_s;
+
+DownloadWindow* DownloadWindow::made(QWidget& parent) {
+    return parent.findChild<DownloadWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 DownloadWindow& DownloadWindow::of(QWidget& parent) {
-    auto* window = parent.findChild<DownloadWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new DownloadWindow(&parent);
-    window->show();
-    window->raise();
-    return *window;
+    DownloadWindow* window = made(parent);
+    return window ? *window : *new DownloadWindow(&parent);
 }
 
 DownloadWindow::DownloadWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), mList(new QTableWidget(0, Columns, this)),
-      mStatus(new QLabel(this)) {
+    : QWidget(parent, Qt::Window), mSettings(DownloadSettings::load()),
+      mQueue(std::make_unique<DownloadQueue>(DownloadListStore::defaultPath())),
+      mList(new QListView(this)), mNotice(new QLabel(this)),
+      mResumeAll(new QPushButton(kResumeAll, this)),
+      mClearFinished(new QPushButton(kClearFinished, this)),
+      mSettingsButton(new QPushButton(u"设置…"_s, this)), mNotifier(new DesktopNotifier(this)) {
     setObjectName(u"DownloadWindow"_s);
     setWindowTitle(kTitle);
-    resize(760, 260);
+    resize(640, 420);
+    applySettings();
     mList->setObjectName(u"DownloadList"_s);
-    mList->setHorizontalHeaderLabels(
-        {u"标题"_s, u"清晰度"_s, u"大小"_s, u"进度"_s, u"速度"_s, u"剩余时间"_s, QString()});
-    mList->horizontalHeader()->setSectionResizeMode(Title, QHeaderView::Stretch);
-    mList->verticalHeader()->hide();
-    mList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mStatus->setObjectName(u"DownloadStatus"_s);
+    mList->setModel(mQueue.get());
+    mList->setItemDelegate(new DownloadRowDelegate(mList));
+    mList->setSelectionMode(QAbstractItemView::SingleSelection);
+    mList->setUniformItemSizes(true);
+    mList->setContextMenuPolicy(Qt::CustomContextMenu);
+    mNotice->setObjectName(u"DownloadNotice"_s);
+    mNotice->setWordWrap(true);
+    mNotice->hide();
+
+    auto* rowButtons = new QHBoxLayout;
+    for (const auto& [action, name] : kButtons) {
+        auto* b = new QPushButton(DownloadQueue::caption(action), this);
+        b->setObjectName(name.toString());
+        connect(b, &QPushButton::clicked, this, [this, action] { act(currentRow(), action); });
+        rowButtons->addWidget(b);
+        mButtons.insert(action, b);
+    }
+    rowButtons->addStretch(1);
+    auto* listButtons = new QHBoxLayout;
+    mResumeAll->setObjectName(u"resumeAll"_s);
+    mClearFinished->setObjectName(u"clearFinished"_s);
+    mSettingsButton->setObjectName(u"settings"_s);
+    listButtons->addWidget(mResumeAll);
+    listButtons->addWidget(mClearFinished);
+    listButtons->addStretch(1);
+    listButtons->addWidget(mSettingsButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mList);
-    layout->addWidget(mStatus);
+    layout->addLayout(rowButtons);
+    layout->addWidget(mList, 1);
+    layout->addWidget(mNotice);
+    layout->addLayout(listButtons);
+
+    connect(mResumeAll, &QPushButton::clicked, mQueue.get(), &DownloadQueue::resumeAll);
+    connect(mClearFinished, &QPushButton::clicked, mQueue.get(), &DownloadQueue::clearFinished);
+    connect(mSettingsButton, &QPushButton::clicked, this, &DownloadWindow::openSettings);
+    connect(mList, &QListView::customContextMenuRequested, this, &DownloadWindow::contextMenu);
+    connect(mList, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (mQueue->actions(index.row()).contains(Action::Open))
+            act(index.row(), Action::Open);
+    });
+    connect(mList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &DownloadWindow::updateButtons);
+    connect(mQueue.get(), &QAbstractItemModel::dataChanged, this, &DownloadWindow::updateButtons);
+    connect(mQueue.get(), &QAbstractItemModel::rowsInserted, this, &DownloadWindow::updateButtons);
+    connect(mQueue.get(), &QAbstractItemModel::rowsRemoved, this, &DownloadWindow::updateButtons);
+    connect(mQueue.get(), &DownloadQueue::ended, this, &DownloadWindow::ended);
+    connect(mNotifier, &DesktopNotifier::activated, this, &DownloadWindow::showList);
+    updateButtons();
 }
 
-DownloadWindow::~DownloadWindow() {
-    mRows.clear(); // the downloads go before their client; their parts stay
+DownloadWindow::~DownloadWindow() = default;
+
+void DownloadWindow::showList() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 QString DownloadWindow::lastFolder() {
-    const QString folder = userSettings().value(u"download/folder"_s).toString();
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    const QString folder = userSettings().value(u"download/lastFolder"_s).toString();
+    return folder.isEmpty() ? DownloadSettings::load().folder : folder;
 }
 
 void DownloadWindow::setLastFolder(const QString& folder) {
-    userSettings().setValue(u"download/folder"_s, folder);
+    userSettings().setValue(u"download/lastFolder"_s, folder);
 }
 
-QString DownloadWindow::aria2Endpoint() {
-    return userSettings()
-        .value(u"download/aria2Rpc"_s, QString::fromLatin1(Aria2Rpc::kDefaultEndpoint))
-        .toString();
+QString DownloadWindow::notice() const {
+    return mNotice->isVisible() ? mNotice->text() : QString();
 }
 
-void DownloadWindow::chooseFolderAndAdd(const QString& title, int quality, const QString& address) {
-    auto* dialog = new QFileDialog(this, kSaveTo, lastFolder());
+int DownloadWindow::currentRow() const {
+    return mList->currentIndex().isValid() ? mList->currentIndex().row() : -1;
+}
+
+void DownloadWindow::chooseFolderAndAdd(const QString& title, int quality, const QString& address,
+                                        const QString& page) {
+    // Owned by the main window: the list shows only once there is something in it to show.
+    QWidget* owner = parentWidget() ? parentWidget() : this;
+    auto* dialog = new QFileDialog(owner, kSaveTo, lastFolder());
+    dialog->setObjectName(u"DownloadFolderDialog"_s);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Shown without a modal loop of its own.
     connect(dialog, &QFileDialog::fileSelected, this,
-            [this, title, quality, address](const QString& folder) {
+            [this, title, quality, address, page](const QString& folder) {
                 setLastFolder(folder);
-                add(title, quality, address, folder);
+                add(title, quality, address, folder, page);
             });
     dialog->open();
 }
 
-void DownloadWindow::add(const QString& title, int quality, const QString& address,
-                         const QString& folder) {
-    const int row = mList->rowCount();
-    mList->insertRow(row);
-    mList->setItem(row, Title, new QTableWidgetItem(title));
-    mList->setItem(row, Quality, new QTableWidgetItem(qualitySlots()[quality].caption));
-    for (const int c : {Size, Rate, Left})
-        mList->setItem(row, c, new QTableWidgetItem());
-    mList->setCellWidget(row, Progress, new QProgressBar);
-
-    auto* actions = new QWidget;
-    auto* buttons = new QHBoxLayout(actions);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    const auto button = [&](const QString& text, const QString& name, auto slot) {
-        auto* b = new QToolButton;
-        b->setText(text);
-        b->setObjectName(name);
-        connect(b, &QToolButton::clicked, this, [this, row, slot] { (this->*slot)(row); });
-        buttons->addWidget(b);
-    };
-    button(u"暂停"_s, u"pause"_s, &DownloadWindow::togglePause);
-    button(u"取消"_s, u"cancel"_s, &DownloadWindow::cancel);
-    auto* open = new QToolButton;
-    open->setText(u"打开文件夹"_s);
-    open->setObjectName(u"openFolder"_s);
-    connect(open, &QToolButton::clicked, this, [folder] { Shell::ShellExecute(folder); });
-    buttons->addWidget(open);
-    mList->setCellWidget(row, Actions, actions);
-    mList->resizeColumnToContents(Actions);
-
-    QDir().mkpath(folder); // a folder that cannot be made shows as the download's failure
+DownloadQueue::Added DownloadWindow::add(const QString& title, int quality, const QString& address,
+                                         const QString& folder, const QString& page,
+                                         const QString& batch) {
     const QString target =
         QDir(folder).filePath(downloadFileName(title, quality, address, u"video"_s));
-    Row r;
-    r.download = std::make_unique<Download>(address, target, DownloadOptions{});
-    connect(r.download.get(), &Download::progress, this, [this, row] { refresh(row); });
-    connect(r.download.get(), &Download::finished, this,
-            [this, row](const DownloadOutcome& o) { finished(row, o); });
-    r.clock.start();
-    r.startBytes = QFileInfo(r.download->partPath()).size();
-    r.state = u"下载中"_s;
-    mRows.push_back(std::move(r));
-    mRows.back().download->start();
-    refresh(row);
-}
-
-void DownloadWindow::refresh(int row) {
-    Row& r = mRows[std::size_t(row)];
-    const qint64 received = r.download->received();
-    const qint64 total = r.download->total();
-    mList->item(row, Size)->setText(byteSize(total));
-    auto* bar = static_cast<QProgressBar*>(mList->cellWidget(row, Progress));
-    bar->setRange(0, 1000);
-    bar->setValue(total > 0 ? int(received * 1000 / total) : 0);
-    bar->setFormat(total > 0 ? u"%1%"_s.arg(received * 100 / total) : r.state);
-    if (!r.download->isRunning()) {
-        mList->item(row, Rate)->setText(r.state);
-        mList->item(row, Left)->setText(QString());
-        return;
+    const DownloadQueue::Added added = mQueue->add({title, quality, address, page, target, batch});
+    if (added == DownloadQueue::Added::InList) {
+        mNotice->setText(u"%1：%2"_s.arg(kInList, QFileInfo(target).fileName()));
+        mNotice->show();
+    } else {
+        mNotice->hide();
+        mList->setCurrentIndex(mQueue->index(mQueue->rowCount() - 1));
     }
-    const double seconds = std::max<qint64>(1, r.clock.elapsed()) / 1000.0;
-    const double rate = std::max<qint64>(0, received - r.startBytes) / seconds;
-    mList->item(row, Rate)->setText(byteSize(qint64(rate)) + u"/s"_s);
-    mList->item(row, Left)->setText(
-        total > 0 && rate > 0 ? u"%1 秒"_s.arg(qint64((total - received) / rate)) : QString());
+    showList();
+    return added;
 }
 
-void DownloadWindow::finished(int row, const DownloadOutcome& o) {
-    Row& r = mRows[std::size_t(row)];
-    switch (o.status) {
-    case DownloadOutcome::Status::Saved:
-        r.state = u"完成"_s;
-        break;
-    case DownloadOutcome::Status::AlreadyThere:
-        r.state = u"已存在"_s;
-        break;
-    case DownloadOutcome::Status::Failed:
-        r.state = u"失败"_s;
-        mStatus->setText(o.error);
-        break;
-    case DownloadOutcome::Status::Stopped:
-        break;
-    }
-    auto* pause = mList->cellWidget(row, Actions)->findChild<QToolButton*>(u"pause"_s);
-    pause->setText(o.status == DownloadOutcome::Status::Failed ||
-                           o.status == DownloadOutcome::Status::Stopped
-                       ? u"继续"_s
-                       : u"暂停"_s);
-    pause->setEnabled(o.status != DownloadOutcome::Status::Saved &&
-                      o.status != DownloadOutcome::Status::AlreadyThere && r.state != u"已取消"_s);
-    refresh(row);
-}
-
-void DownloadWindow::togglePause(int row) {
-    Row& r = mRows[std::size_t(row)];
-    if (r.download->isRunning()) {
-        r.state = u"已暂停"_s;
-        r.download->stop();
-        return;
-    }
-    r.state = u"下载中"_s;
-    r.clock.restart();
-    r.startBytes = QFileInfo(r.download->partPath()).size();
-    mList->cellWidget(row, Actions)->findChild<QToolButton*>(u"pause"_s)->setText(u"暂停"_s);
-    r.download->start();
-}
-
-void DownloadWindow::cancel(int row) {
-    Row& r = mRows[std::size_t(row)];
-    r.state = u"已取消"_s;
-    if (r.download->isRunning())
-        r.download->stop();
-    // A cancelled download leaves nothing of itself behind.
-    QFile::remove(r.download->partPath());
-    QFile::remove(r.download->metaPath());
-    finished(row, {DownloadOutcome::Status::Stopped, r.download->target(), 0, {}});
-    mList->cellWidget(row, Actions)->findChild<QToolButton*>(u"pause"_s)->setEnabled(false);
-}
-
-void DownloadWindow::sendToAria2(const QString& title, int quality, const QString& address) {
-    mAria2 = std::make_unique<Aria2Rpc>(aria2Endpoint(), 30'000);
+void DownloadWindow::sendToAria2(const QString& title, int quality, const QString& address,
+                                 const QString& page) {
     const QString name = downloadFileName(title, quality, address, u"video"_s);
-    connect(mAria2.get(), &Aria2Rpc::finished, this,
-            [this, name](const QString& gid, const QString& error) {
-                mStatus->setText(error.isEmpty() ? u"已发送到 aria2：%1（%2）"_s.arg(name, gid)
-                                                 : u"发送到 aria2 失败：%1"_s.arg(error));
-            });
-    mStatus->setText(u"正在发送到 aria2：%1"_s.arg(name));
-    mAria2->addUri(address, lastFolder(), name);
+    // aria2's own folder unless the user chose Tamsel's: then the absolute download folder.
+    const QString dir =
+        mSettings.aria2OwnFolder ? QString() : QDir(mSettings.folder).absolutePath();
+    mQueue->sendToAria2({title, quality, address, page, name, {}}, mSettings.aria2Endpoint(), dir);
+    mList->setCurrentIndex(mQueue->index(mQueue->rowCount() - 1));
+    showList();
+}
+
+void DownloadWindow::act(int row, Action action) {
+    if (row < 0 || row >= mQueue->rowCount() || !mQueue->actions(row).contains(action))
+        return;
+    const QFileInfo file(mQueue->entry(row).target);
+    switch (action) {
+    case Action::Open:
+        Shell::ShellExecute(file.absoluteFilePath());
+        return;
+    case Action::OpenFolder:
+        Shell::ShellExecute(file.absolutePath());
+        return;
+    default:
+        mQueue->act(row, action);
+    }
+}
+
+void DownloadWindow::updateButtons() {
+    const int row = currentRow();
+    const QList<Action> fitting =
+        row >= 0 && row < mQueue->rowCount() ? mQueue->actions(row) : QList<Action>();
+    for (auto it = mButtons.cbegin(); it != mButtons.cend(); ++it)
+        it.value()->setVisible(fitting.contains(it.key()));
+    mResumeAll->setEnabled(mQueue->hasPaused());
+    mClearFinished->setEnabled(mQueue->hasFinished());
+}
+
+void DownloadWindow::contextMenu(const QPoint& pos) {
+    const QModelIndex index = mList->indexAt(pos);
+    // Shown without a modal loop; the menu goes when it closes.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (index.isValid()) {
+        mList->setCurrentIndex(index);
+        const int row = index.row();
+        for (const Action action : mQueue->actions(row))
+            menu->addAction(DownloadQueue::caption(action), this,
+                            [this, row, action] { act(row, action); });
+        menu->addSeparator();
+    }
+    menu->addAction(kResumeAll, mQueue.get(), &DownloadQueue::resumeAll)
+        ->setEnabled(mQueue->hasPaused());
+    menu->addAction(kClearFinished, mQueue.get(), &DownloadQueue::clearFinished)
+        ->setEnabled(mQueue->hasFinished());
+    menu->addAction(kSettings, this, &DownloadWindow::openSettings);
+    menu->popup(mList->viewport()->mapToGlobal(pos));
+}
+
+void DownloadWindow::openSettings() {
+    auto* dialog = new DownloadSettingsDialog(mSettings, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        mSettings = dialog->settings();
+        mSettings.save();
+        applySettings();
+    });
+    dialog->open();
+}
+
+void DownloadWindow::applySettings() {
+    mQueue->setTransfers(mSettings.transfers);
+    mQueue->setAria2Endpoint(mSettings.aria2Endpoint());
+    // The cap is the client's, shared by every download the list runs.
+    HttpClient::shared().setRateLimit(mSettings.speedCapKiB * 1024);
+}
+
+void DownloadWindow::ended(const QString& title, int saved, int failed) {
+    if (saved + failed > 1)
+        mNotifier->notify(u"剧集下载结束：%1"_s.arg(title),
+                          failed ? u"已保存 %1 集，%2 集失败"_s.arg(saved).arg(failed)
+                                 : u"已保存全部 %1 集"_s.arg(saved));
+    else
+        mNotifier->notify(saved ? u"下载完成"_s : u"下载失败"_s, title);
 }

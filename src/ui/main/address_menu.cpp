@@ -21,6 +21,7 @@
 const QString AddressMenu::kCopyAddress = QStringLiteral("复制地址");
 const QString AddressMenu::kCopyThunderLink = QStringLiteral("复制迅雷链接");
 const QString AddressMenu::kExportSeries = QStringLiteral("导出整部剧集…");
+const QString AddressMenu::kDownloadList = QStringLiteral("下载列表");
 
 AddressMenu::AddressMenu(Form1& form) : QObject(&form), mForm(form) {
     mForm.Label1->installEventFilter(this);
@@ -31,6 +32,8 @@ AddressMenu::AddressMenu(Form1& form) : QObject(&form), mForm(form) {
     // A text field with the focus keeps Ctrl+C for its own selection.
     auto* shortcut = new QShortcut(QKeySequence::Copy, &mForm);
     connect(shortcut, &QShortcut::activated, this, &AddressMenu::copy);
+    auto* list = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), &mForm);
+    connect(list, &QShortcut::activated, this, [this] { DownloadWindow::of(mForm).showList(); });
 }
 
 bool AddressMenu::eventFilter(QObject* watched, QEvent* event) {
@@ -74,14 +77,22 @@ void AddressMenu::popup(QWidget* over, const QPoint& global) {
     exportSeries->setEnabled(mForm.List1->ListCount() > 0);
     // Saving the video, beside the window's own actions.
     const QString title = mForm.Label1->text().remove(Form1::kTitlePrefix);
+    const QString input = mForm.inputText().trimmed();
+    const QString page = isWebAddress(input) ? input : QString();
     for (const bool aria2 : {false, true})
         menu->addAction(aria2 ? DownloadWindow::kSendToAria2 : DownloadWindow::kSaveTo, this,
-                        [this, aria2, title, quality, chosen] {
+                        [this, aria2, title, quality, chosen, page] {
                             DownloadWindow& w = DownloadWindow::of(mForm);
-                            aria2 ? w.sendToAria2(title, *quality, chosen)
-                                  : w.chooseFolderAndAdd(title, *quality, chosen);
+                            aria2 ? w.sendToAria2(title, *quality, chosen, page)
+                                  : w.chooseFolderAndAdd(title, *quality, chosen, page);
                         })
             ->setEnabled(!chosen.isEmpty());
+    menu->addSeparator();
+    QAction* list =
+        menu->addAction(kDownloadList, this, [this] { DownloadWindow::of(mForm).showList(); });
+    list->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    menu->addAction(DownloadWindow::kSettings, this,
+                    [this] { DownloadWindow::of(mForm).openSettings(); });
     menu->popup(global);
 }
 
@@ -107,7 +118,8 @@ void AddressMenu::openExport(std::optional<int> quality) {
     QList<SeriesEpisode> episodes;
     for (int i = 0; i < mForm.List1->ListCount(); ++i)
         episodes.append({i < titles.size() ? titles[i] : QString(), mForm.List1->List(i)});
-    if (!quality)
+    // No quality chosen in the window: the one the last export ran at, else the best there is.
+    if (!quality && !SeriesExportDialog::keptQuality())
         quality = mForm.bestOfferedQuality();
     QString title = mForm.Label1->text();
     title.remove(Form1::kTitlePrefix);

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's context menu on the quality row and on the title: copy the chosen quality's
-// address or its Thunder link, or export the whole series. Ctrl+C, with a quality chosen and
-// no text field taking it, copies the address. Beside the window's own behaviour, none changed.
+// address or its Thunder link, export the whole series, save the video or hand it to aria2,
+// open the download list (also Ctrl+J) and its settings. Ctrl+C, with a quality chosen and no
+// text field taking it, copies the address. Beside the window's own behaviour, none changed.
 #include <optional>
 
 #include <QObject>
@@ -20,6 +21,7 @@ public:
     static const QString kCopyAddress;
     static const QString kCopyThunderLink;
     static const QString kExportSeries;
+    static const QString kDownloadList; // "下载列表", also Ctrl+J
 
     explicit AddressMenu(Form1& form);
 

@@ -11,9 +11,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/download_settings.h"
 #include "resolve/extraction.h"
 #include "ui/download/download_window.h"
 
@@ -57,6 +59,10 @@ QString failureText(const RunResult& r) {
     return QStringLiteral("视频地址解析失败！");
 }
 
+QSettings userSettings() {
+    return QSettings(QStringLiteral("Tamsel"), QStringLiteral("Tamsel"));
+}
+
 } // namespace
 
 const QString SeriesExportDialog::kTitle = QStringLiteral("导出整部剧集");
@@ -72,10 +78,13 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     qualityBox = new QComboBox(this);
     for (const QualitySlot& slot : qualitySlots())
         qualityBox->addItem(slot.caption);
-    qualityBox->setCurrentIndex(quality.value_or(0));
+    QSettings kept = userSettings();
+    qualityBox->setCurrentIndex(quality.value_or(keptQuality().value_or(0)));
     formatBox = new QComboBox(this);
     for (const FormatChoice& choice : formatChoices())
         formatBox->addItem(choice.caption);
+    formatBox->setCurrentIndex(std::clamp(kept.value(QStringLiteral("export/format"), 0).toInt(), 0,
+                                          int(formatChoices().size()) - 1));
     fileEdit = new QLineEdit(this);
     browseButton = new QPushButton(QStringLiteral("浏览…"), this);
     progressBar = new QProgressBar(this);
@@ -101,7 +110,8 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("清晰度："), qualityBox);
     form->addRow(QStringLiteral("格式："), formatBox);
-    form->addRow(QStringLiteral("文件："), fileRow);
+    fileLabel = new QLabel(QStringLiteral("文件："), this);
+    form->addRow(fileLabel, fileRow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {exportButton, retryButton, cancelButton, closeButton})
@@ -117,7 +127,10 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     mFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (mFolder.isEmpty() || !QDir(mFolder).exists())
         mFolder = QDir::homePath();
-    mStem = QDir(mFolder).filePath(safeFileStem(seriesName(seriesTitle), QStringLiteral("剧集")));
+QSettings userSettings() {
+    return QSettings(QStringLiteral("Tamsel"), QStringLiteral("Tamsel"));
+}
+
     formatChanged();
 
     connect(formatBox, &QComboBox::currentIndexChanged, this, &SeriesExportDialog::formatChanged);
@@ -132,6 +145,13 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
 
 SeriesExportDialog::~SeriesExportDialog() = default;
 
+std::optional<int> SeriesExportDialog::keptQuality() {
+    const QVariant kept = userSettings().value(QStringLiteral("export/quality"));
+    if (!kept.isValid())
+        return std::nullopt;
+    return std::clamp(kept.toInt(), 0, int(qualitySlots().size()) - 1);
+}
+
 QString SeriesExportDialog::filePath() const {
     return QDir(mFolder).absoluteFilePath(QDir::fromNativeSeparators(fileEdit->text().trimmed()));
 }
@@ -140,32 +160,64 @@ ExportFormat SeriesExportDialog::format() const {
     return formatChoices()[formatBox->currentIndex()].format;
 }
 
+bool SeriesExportDialog::downloads() const {
+    return formatChoices()[formatBox->currentIndex()].download;
+}
+
 void SeriesExportDialog::formatChanged() {
+    // The field holds a file for the file formats and a folder for 下载: each keeps its own.
+    if (fileLabel->text() == QStringLiteral("文件夹："))
+        mFolderText = fileEdit->text();
+    else if (!fileEdit->text().isEmpty())
+        mFileText = fileEdit->text();
+    if (downloads()) {
+        fileLabel->setText(QStringLiteral("文件夹："));
+        exportButton->setText(QStringLiteral("下载"));
+        fileEdit->setText(mFolderText);
+        return;
+    }
+    fileLabel->setText(QStringLiteral("文件："));
+    exportButton->setText(QStringLiteral("导出"));
     // A name the user typed keeps its suffix; the default follows the format.
-    const QString current = fileEdit->text();
-    bool isDefault = current.isEmpty();
+    bool isDefault = mFileText.isEmpty();
     for (const FormatChoice& choice : formatChoices())
-        isDefault = isDefault || current == mStem + choice.suffix;
+        isDefault = isDefault || mFileText == mStem + choice.suffix;
     if (isDefault)
-        fileEdit->setText(mStem + formatChoices()[formatBox->currentIndex()].suffix);
+        mFileText = mStem + formatChoices()[formatBox->currentIndex()].suffix;
+    fileEdit->setText(mFileText);
 }
 
 void SeriesExportDialog::browse() {
     // Opened without a modal loop; the choice comes back through its signal.
     if (!mFileDialog) {
         mFileDialog = new QFileDialog(this, kTitle);
-        mFileDialog->setAcceptMode(QFileDialog::AcceptSave);
         connect(mFileDialog, &QFileDialog::fileSelected, fileEdit, &QLineEdit::setText);
     }
-    mFileDialog->selectFile(fileEdit->text());
+    if (downloads()) {
+        mFileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        mFileDialog->setFileMode(QFileDialog::Directory);
+        mFileDialog->setOption(QFileDialog::ShowDirsOnly, true);
+        mFileDialog->setDirectory(filePath());
+    } else {
+        mFileDialog->setAcceptMode(QFileDialog::AcceptSave);
+        mFileDialog->setFileMode(QFileDialog::AnyFile);
+        mFileDialog->setOption(QFileDialog::ShowDirsOnly, false);
+        mFileDialog->selectFile(fileEdit->text());
+    }
     mFileDialog->open();
 }
 
 void SeriesExportDialog::startExport() {
     if (fileEdit->text().trimmed().isEmpty()) {
-        statusLabel->setText(QStringLiteral("请选择要写入的文件！"));
+        statusLabel->setText(downloads() ? QStringLiteral("请选择下载到的文件夹！")
+                                         : QStringLiteral("请选择要写入的文件！"));
         return;
     }
+    QSettings kept = userSettings();
+    kept.setValue(QStringLiteral("export/format"), formatBox->currentIndex());
+    kept.setValue(QStringLiteral("export/quality"), qualityBox->currentIndex());
+    if (downloads())
+        kept.setValue(QStringLiteral("export/folder"), filePath());
     QList<int> all;
     for (int i = 0; i < mOutcomes.size(); ++i) {
         mOutcomes[i].result = {};
@@ -223,13 +275,21 @@ void SeriesExportDialog::runFinished(bool cancelled) {
         statusLabel->setText(QStringLiteral("已取消，没有写入文件。"));
         return;
     }
-    if (formatChoices()[formatBox->currentIndex()].download) {
+    if (downloads()) {
+        // Into the download list's queue, which runs them a few at a time.
+        DownloadWindow& list = DownloadWindow::of(parentWidget() ? *parentWidget() : *this);
         qsizetype queued = 0;
-        for (const EpisodeOutcome& o : std::as_const(mOutcomes))
-            if (o.succeeded() && ++queued)
-                DownloadWindow::of(parentWidget() ? *parentWidget() : *this)
-                    .add(o.title, qualityBox->currentIndex(), o.address(), filePath());
-        showSummary(queued, {});
+        qsizetype inList = 0;
+        for (const EpisodeOutcome& o : std::as_const(mOutcomes)) {
+            if (!o.succeeded())
+                continue;
+            if (list.add(o.title, mQuality, o.address(), filePath(), o.page, mSeries) ==
+                DownloadQueue::Added::Queued)
+                ++queued;
+            else
+                ++inList;
+        }
+        showSummary(queued, {}, inList);
         return;
     }
     const OutcomeExport text = exportOutcomes(format(), mOutcomes);
@@ -239,7 +299,7 @@ void SeriesExportDialog::runFinished(bool cancelled) {
     showSummary(error.isEmpty() ? text.written : 0, error);
 }
 
-void SeriesExportDialog::showSummary(qsizetype written, const QString& error) {
+void SeriesExportDialog::showSummary(qsizetype written, const QString& error, qsizetype inList) {
     failureList->clear();
     for (const EpisodeOutcome& o : std::as_const(mOutcomes))
         if (!o.succeeded())
@@ -250,10 +310,14 @@ void SeriesExportDialog::showSummary(qsizetype written, const QString& error) {
     QString text;
     if (!error.isEmpty())
         text = QStringLiteral("写入文件失败：") + error;
+    else if (downloads() && written + inList > 0)
+        text = QStringLiteral("已加入下载列表：%1 集").arg(written);
     else if (written == 0)
         text = QStringLiteral("没有获取到任何视频地址，没有写入文件。");
     else
         text = QStringLiteral("导出完成：已写入 %1 集").arg(written);
+    if (inList > 0)
+        text += QStringLiteral("，%1 集已在下载列表中").arg(inList);
     if (failed > 0)
         text += QStringLiteral("，%1 集失败：").arg(failed);
     statusLabel->setText(text);
