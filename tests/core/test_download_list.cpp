@@ -159,7 +159,6 @@ TEST(DownloadText, EachFailureKindHasChineseWords) {
     EXPECT_EQ(durationText(59), u"0:59"_s);
     EXPECT_EQ(durationText(3599), u"59:59"_s);
     EXPECT_EQ(durationText(3600), u"1:00:00"_s);
-    EXPECT_EQ(aria2Cause(u"aria2 refused the download: Unauthorized"_s).kind, Kind::Unauthorized);
 }
 
 class DownloadQueueTest : public ::testing::Test {

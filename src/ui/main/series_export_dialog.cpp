@@ -127,10 +127,12 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     mFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (mFolder.isEmpty() || !QDir(mFolder).exists())
         mFolder = QDir::homePath();
-QSettings userSettings() {
-    return QSettings(QStringLiteral("Tamsel"), QStringLiteral("Tamsel"));
-}
-
+    mSeries = seriesName(seriesTitle);
+    mStem = QDir(mFolder).filePath(safeFileStem(mSeries, QStringLiteral("剧集")));
+    mFolderText = kept.value(QStringLiteral("export/folder")).toString();
+    if (mFolderText.isEmpty())
+        mFolderText = DownloadSettings::load().folder;
+    mFileText = mStem + formatChoices()[formatBox->currentIndex()].suffix;
     formatChanged();
 
     connect(formatBox, &QComboBox::currentIndexChanged, this, &SeriesExportDialog::formatChanged);
