@@ -119,6 +119,9 @@ void SiteServer::setLineRate(qint64 bytesPerSecond) {
 
 void SiteServer::acceptPending(QTcpServer* listener, const QByteArray& authority) {
     while (QTcpSocket* socket = listener->nextPendingConnection()) {
+        // As servers that keep connections alive do: an answer's head and body written apart
+        // would otherwise wait for the client's delayed acknowledgement (40 ms on Linux).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         {
             QMutexLocker lock(&mMutex);
             ++mAccepted;
