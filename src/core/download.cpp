@@ -60,6 +60,8 @@ Download::Download(const QString& url, const QString& target, const DownloadOpti
     mLock.setStaleLockTime(0);
     mRetry.setSingleShot(true);
     connect(&mRetry, &QTimer::timeout, this, &Download::begin);
+    mProgress.setSingleShot(true);
+    connect(&mProgress, &QTimer::timeout, this, [this] { emit progress(mReceived, mTotal); });
 }
 
 Download::~Download() {
@@ -201,8 +203,7 @@ HttpStop Download::httpHead(const HttpHead& head) {
     if (!mRanged)
         if (std::optional<FetchError> refused = writeMeta())
             return refused;
-    mSinceProgress.start();
-    emit progress(mReceived, mTotal);
+    mProgress.start(0);
     return std::nullopt;
 }
 
@@ -226,10 +227,8 @@ HttpStop Download::httpBody(QByteArrayView data) {
     if (mPart.write(data.data(), data.size()) != data.size())
         return diskError(partPath(), mPart.errorString());
     mReceived += data.size();
-    if (mSinceProgress.hasExpired(kProgressMs)) {
-        mSinceProgress.start();
-        emit progress(mReceived, mTotal);
-    }
+    if (!mProgress.isActive())
+        mProgress.start(kProgressMs); // reported from the loop, the last bytes included
     return std::nullopt;
 }
 
@@ -312,6 +311,7 @@ void Download::startOver() {
 void Download::end(DownloadOutcome::Status status, const std::optional<FetchError>& cause) {
     mTransfer.reset();
     mRetry.stop();
+    mProgress.stop();
     mPart.close();
     mLock.unlock();
     mRunning = false;

@@ -20,7 +20,6 @@
 #include <optional>
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QObject>
@@ -108,7 +107,7 @@ private:
     bool mRanged = false;  // this request asked for the rest only
     bool mRunning = false;
     After mAfter = After::Nothing;
-    QElapsedTimer mSinceProgress;
+    QTimer mProgress; // a list repaints a row no more often
     QTimer mRetry;
     std::unique_ptr<HttpTransfer> mTransfer; // last, so it goes first
 };
