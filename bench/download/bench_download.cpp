@@ -1,7 +1,8 @@
 // Saving the video as `tamsel download` does it, against the loopback site, beside curl -o of
 // the same file in the same run: a 200 MB and a 1 GB clip (MB/s of each, and the tamsel
-// process's peak memory), and a 20-episode series on a line of 50 ms round trips and 2.5 MB/s per connection,
-// one episode at a time and four at once. Each run is a process of its own, measured by wait4.
+// process's peak memory), and a 20-episode series on a line of 50 ms round trips and 2.5 MB/s per
+// connection, one episode at a time and four at once. Each run is a process of its own, measured by
+// wait4.
 #include <cstdio>
 
 #include <spawn.h>

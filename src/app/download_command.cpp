@@ -67,8 +67,7 @@ void DownloadCommand::start(const QList<DownloadJob>& jobs, int failedBefore) {
         this,
         [this] {
             if (!mCommand.aria2Rpc.isEmpty()) {
-                mAria2 = std::make_unique<Aria2Rpc>(mCommand.aria2Rpc,
-                                                    mCommand.timeoutMs);
+                mAria2 = std::make_unique<Aria2Rpc>(mCommand.aria2Rpc, mCommand.timeoutMs);
                 connect(mAria2.get(), &Aria2Rpc::finished, this,
                         [this](const QString& gid, const QString& error) {
                             const DownloadJob& job = mJobs[mNext - 1];

@@ -90,7 +90,7 @@ void Aria2Rpc::httpEnd(const std::optional<FetchError>& error) {
     if (const QJsonObject refusal = answer.value(u"error"_s).toObject(); !refusal.isEmpty()) {
         const QString message = refusal.value(u"message"_s).toString();
         end({}, FetchError{message == u"Unauthorized"_s ? FetchError::Kind::Unauthorized
-                                                         : FetchError::Kind::Refused,
+                                                        : FetchError::Kind::Refused,
                            0, message});
     } else if (const QString gid = answer.value(u"result"_s).toString(); !gid.isEmpty()) {
         end(gid, std::nullopt);

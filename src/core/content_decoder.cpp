@@ -187,7 +187,8 @@ bool ContentDecoder::write(QByteArrayView coded, const Output& out) {
 bool ContentDecoder::feed(std::size_t stage, QByteArrayView in, const Output& out) {
     if (stage == mStages.size())
         return out(in);
-    return mStages[stage]->feed(in, [&](QByteArrayView piece) { return feed(stage + 1, piece, out); });
+    return mStages[stage]->feed(in,
+                                [&](QByteArrayView piece) { return feed(stage + 1, piece, out); });
 }
 
 bool ContentDecoder::ended() const {

@@ -96,7 +96,8 @@ void Download::begin() {
     const QUrl url(mUrl);
     if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s)) {
         end(DownloadOutcome::Status::Failed,
-            FetchError{FetchError::Kind::BadAddress, 0, u"%1 is no http or https address"_s.arg(mUrl)});
+            FetchError{FetchError::Kind::BadAddress, 0,
+                       u"%1 is no http or https address"_s.arg(mUrl)});
         return;
     }
     if (!mLock.isLocked() && !mLock.tryLock(0)) {
@@ -194,9 +195,9 @@ HttpStop Download::httpHead(const HttpHead& head) {
             mAfter = After::AlreadyThere;
             return FetchError{FetchError::Kind::Exists, status, {}};
         }
-        return FetchError{FetchError::Kind::Exists, status,
-                          u"%1 exists already and is not this file"_s.arg(
-                              QDir::toNativeSeparators(mTarget))};
+        return FetchError{
+            FetchError::Kind::Exists, status,
+            u"%1 exists already and is not this file"_s.arg(QDir::toNativeSeparators(mTarget))};
     }
     if (std::optional<FetchError> refused = openPart(mRanged))
         return refused;
@@ -211,11 +212,11 @@ HttpStop Download::httpHead(const HttpHead& head) {
 // elsewhere.
 std::optional<FetchError> Download::openPart(bool append) {
     mPart.close();
-    const int fd = ::open(QFile::encodeName(partPath()).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
-                          0644);
-    if (fd >= 0 && mPart.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                              QFileDevice::AutoCloseHandle))
+    const int fd =
+        ::open(QFile::encodeName(partPath()).constData(),
+               O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+    if (fd >= 0 &&
+        mPart.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     const QString why = QString::fromLocal8Bit(std::strerror(errno));
     if (fd >= 0)
@@ -264,7 +265,8 @@ void Download::complete() {
     const qint64 size = QFileInfo(partPath()).size();
     if (mTotal >= 0 && size != mTotal) {
         // A body shorter than announced is a dropped line, never a finished file.
-        dropped({FetchError::Kind::Network, 0, u"the part holds %1 of %2 bytes"_s.arg(size).arg(mTotal)});
+        dropped({FetchError::Kind::Network, 0,
+                 u"the part holds %1 of %2 bytes"_s.arg(size).arg(mTotal)});
         return;
     }
     if (const std::optional<FetchError> refused = checkTarget()) {
@@ -275,7 +277,8 @@ void Download::complete() {
         QFile::remove(mTarget);
     if (!QFile::rename(partPath(), mTarget)) {
         end(DownloadOutcome::Status::Failed,
-            diskError(mTarget, u"cannot rename %1 to it"_s.arg(QDir::toNativeSeparators(partPath()))));
+            diskError(mTarget,
+                      u"cannot rename %1 to it"_s.arg(QDir::toNativeSeparators(partPath()))));
         return;
     }
     QFile::remove(metaPath());

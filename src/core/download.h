@@ -104,7 +104,7 @@ private:
     qint64 mReceived = 0;
     qint64 mTotal = -1;
     int mTries = 0;
-    bool mRanged = false;  // this request asked for the rest only
+    bool mRanged = false; // this request asked for the rest only
     bool mRunning = false;
     After mAfter = After::Nothing;
     QTimer mProgress; // a list repaints a row no more often

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace {
 using namespace Qt::Literals::StringLiterals;
 using Kind = FetchError::Kind;
@@ -114,4 +113,3 @@ QString statusLine(const DownloadEntry& e, const DownloadLive& live) {
     }
     return {};
 }
-

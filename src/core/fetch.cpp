@@ -23,7 +23,8 @@ Fetch::~Fetch() = default;
 HttpStop Fetch::httpHead(const HttpHead& head) {
     mStatus = head.status;
     if (head.status >= 300 && head.status < 400)
-        return FetchError{FetchError::Kind::Redirects, head.status, u"a redirect without a target"_s};
+        return FetchError{FetchError::Kind::Redirects, head.status,
+                          u"a redirect without a target"_s};
     if (head.status >= 400 || head.status < 200)
         return FetchError{FetchError::Kind::HttpStatus, head.status, {}};
     // One allocation for a body of announced size; the cap was checked against it already.

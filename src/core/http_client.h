@@ -39,13 +39,13 @@ struct HttpRequest {
     QString url;
     QList<std::pair<QByteArray, QByteArray>> headers = {}; // sent besides the client's own
     std::optional<QByteArray> postBody = {};               // a POST of this body, not a GET
-    int timeoutMs = 0;           // for the whole transfer, redirects included; 0: none
-    int stallMs = 0;             // fails with Stall when no byte comes for this long; 0: never
-    qint64 maxHead = 64 * 1024;  // bytes of one answer's status line and headers
-    qint64 maxBody = -1;         // an announced length over this fails at once; -1: none
-    int maxRedirects = 10;       // only to http or https, never from https down to http
-    bool rateCapped = false;     // shares the client's speed cap
-    bool compressed = true;      // asks for gzip, deflate, br or zstd; a file comes as it is
+    int timeoutMs = 0;          // for the whole transfer, redirects included; 0: none
+    int stallMs = 0;            // fails with Stall when no byte comes for this long; 0: never
+    qint64 maxHead = 64 * 1024; // bytes of one answer's status line and headers
+    qint64 maxBody = -1;        // an announced length over this fails at once; -1: none
+    int maxRedirects = 10;      // only to http or https, never from https down to http
+    bool rateCapped = false;    // shares the client's speed cap
+    bool compressed = true;     // asks for gzip, deflate, br or zstd; a file comes as it is
 };
 
 // The final answer's status line and headers.
@@ -120,7 +120,7 @@ private:
     QTimer mTimer;          // curl's own timeouts
     QTimer mSoon;           // reports that must not come from within start()
     std::vector<HttpJob*> mRunning;
-    std::vector<HttpJob*> mFailing;                  // bad requests, reported from the loop
+    std::vector<HttpJob*> mFailing;                 // bad requests, reported from the loop
     std::vector<std::unique_ptr<HttpJob>> mGivenUp; // inside curl: removed once it returns
     int mInCurl = 0;
     qint64 mRateLimit = 0;

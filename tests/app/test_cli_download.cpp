@@ -132,7 +132,7 @@ TEST_F(DownloadCommandRuns, AHostileTitleReachesTheTerminalEscaped) {
         EXPECT_FALSE(r.err.contains(c)) << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith(u"tamsel: failed: 恶意\\x1b]0;pwned\\x07标题\\u202e\\n第二行"_s))
         << r.err.toStdString();
-    EXPECT_TRUE(r.err.endsWith(u"[2J: Host h not found\n0 of 1 files saved\n"_s))
+    EXPECT_TRUE(r.err.endsWith(u"[2J: not an address that can be fetched\n0 of 1 files saved\n"_s))
         << r.err.toStdString();
 }
 

@@ -12,19 +12,10 @@
 
 #include "core/aria2_rpc.h"
 #include "support/event_wait.h"
+#include "support/resident_memory.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
-
-qint64 residentKiB() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 struct Outcome {
     QString gid;
@@ -45,9 +36,9 @@ Outcome call(Aria2Rpc& rpc) {
 
 TEST(Aria2Rpc, AnAddressThatDoesNotParseIsRefusedWithoutItsSecret) {
     const QString refused[] = {
-        u"http:token:s3cret@127.0.0.1:6800/jsonrpc"_s,       // no "//"
-        u"http://token:s3cret@127.0.0.1:70000/jsonrpc"_s,    // no such port
-        u"ftp://token:s3cret@127.0.0.1:6800/jsonrpc"_s,      // no such scheme
+        u"http:token:s3cret@127.0.0.1:6800/jsonrpc"_s,    // no "//"
+        u"http://token:s3cret@127.0.0.1:70000/jsonrpc"_s, // no such port
+        u"ftp://token:s3cret@127.0.0.1:6800/jsonrpc"_s,   // no such scheme
         u"token:s3cret@127.0.0.1"_s,
         QString(),
     };

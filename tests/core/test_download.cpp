@@ -297,8 +297,8 @@ TEST_F(DownloadTest, ATargetThatIsNoRegularFileIsRefusedNamingIt) {
             options.force = forced;
             const DownloadOutcome o = run(address(), options);
             EXPECT_EQ(o.status, Status::Failed);
-            EXPECT_TRUE(o.error.contains(QLatin1String(c.says)) ||
-                        o.error.contains(target())) << o.error.toStdString();
+            EXPECT_TRUE(o.error.contains(QLatin1String(c.says)) || o.error.contains(target()))
+                << o.error.toStdString();
             EXPECT_FALSE(QFileInfo(elsewhere).size() > 4) << "bytes went through a link";
             QFile::remove(elsewhere);
             QFile::remove(target() + u".part"_s);
@@ -307,8 +307,8 @@ TEST_F(DownloadTest, ATargetThatIsNoRegularFileIsRefusedNamingIt) {
         }
     }
     // A real device node is not removed by force either.
-    if (::geteuid() == 0 && ::mknod(QFile::encodeName(target()).constData(), S_IFCHR | 0666,
-                                    makedev(1, 3)) == 0) {
+    if (::geteuid() == 0 &&
+        ::mknod(QFile::encodeName(target()).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
         DownloadOptions options = fast();
         options.force = true;
         const DownloadOutcome o = run(address(), options);

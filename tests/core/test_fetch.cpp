@@ -16,21 +16,12 @@
 #include "core/logging.h"
 #include "site/loopback_site.h"
 #include "support/event_wait.h"
+#include "support/resident_memory.h"
 #include "support/log_capture.h"
 #include "support/micro_socks.h"
 #include "support/tiny_proxy.h"
 
 namespace {
-
-qint64 residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 // The outcome of one fetch, waited for here (the fetch itself never waits).
 FetchResult fetchNow(Fetcher& fetcher, const QString& url, const FetchLimits& limits = {}) {
@@ -180,14 +171,16 @@ TEST_F(FetchTest, AnswersAsRealServersGiveThem) {
         std::optional<K> failure; // nothing: the page
     };
     std::vector<Case> cases;
-    for (const char* kind : {"early-hints", "bare-lf", "chunk-ext", "gzip-chunked", "gzip-gzip",
-                             "deflate", "deflate-raw", "br", "zstd", "redirect-relative",
-                             "redirect-scheme-relative"})
+    for (const char* kind :
+         {"early-hints", "bare-lf", "chunk-ext", "gzip-chunked", "gzip-gzip", "deflate",
+          "deflate-raw", "br", "zstd", "redirect-relative", "redirect-scheme-relative"})
         cases.push_back({QLatin1String(kind), url(u"/proto/"_qs + QLatin1String(kind)), {}});
     for (const char* kind : {"cut-gzip-close", "cut-gzip-chunked", "bad-status-negative",
                              "bad-status-nul", "bad-chunk-0x", "two-lengths"})
-        cases.push_back({QLatin1String(kind), url(u"/proto/"_qs + QLatin1String(kind)), K::Network});
-    cases.push_back({u"redirect without a target"_qs, url(u"/proto/redirect-none"_qs), K::Redirects});
+        cases.push_back(
+            {QLatin1String(kind), url(u"/proto/"_qs + QLatin1String(kind)), K::Network});
+    cases.push_back(
+        {u"redirect without a target"_qs, url(u"/proto/redirect-none"_qs), K::Redirects});
     cases.push_back({u"https, certificate trusted"_qs, u"https://"_qs + trusted + page, {}});
     cases.push_back({u"https, self-signed"_qs, u"https://"_qs + selfSigned + page, K::Tls});
     cases.push_back({u"https redirected down to http"_qs,

@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 } // namespace
 
 // Lives on the relay's thread: one client connection and its upstream at a time each, whole
-// answers (the site closes every connection after one answer).
+// answers (the site is asked to close every connection after one answer).
 class TitleRelayServer final : public QTcpServer {
 public:
     TitleRelayServer(const QString& site, const QList<std::pair<QByteArray, QByteArray>>& titles)
@@ -42,7 +42,12 @@ protected:
             const qsizetype colon = mSite.lastIndexOf(u':');
             upstream->connectToHost(mSite.left(colon), mSite.mid(colon + 1).toUShort());
         });
-        connect(upstream, &QTcpSocket::connected, client, [=] { upstream->write(*head); });
+        // The site keeps connections alive unless asked not to; the relay rewrites whole answers,
+        // which end with the close.
+        connect(upstream, &QTcpSocket::connected, client, [=] {
+            const qsizetype end = head->indexOf("\r\n\r\n");
+            upstream->write(head->left(end) + "\r\nConnection: close" + head->mid(end));
+        });
         connect(upstream, &QTcpSocket::readyRead, client,
                 [=] { answer->append(upstream->readAll()); });
         connect(upstream, &QTcpSocket::disconnected, client, [=, this] {
