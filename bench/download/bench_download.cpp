@@ -139,6 +139,8 @@ BENCHMARK(BM_DownloadBigClip)
     ->Args({1, 200})
     ->Args({0, 1000})
     ->Args({1, 1000})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
