@@ -170,6 +170,26 @@ TEST_F(DownloadWindowTest, TheListIsKeptAcrossAQuitAndCtrlJBringsItBack) {
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
+// TAMSEL_SCREENSHOT_DIR=docs keeps the picture of a list for the README: two episodes coming in,
+// one waiting its turn, one that failed.
+TEST_F(DownloadWindowTest, TheListAsTheReadmeShowsIt) {
+    const QString shots = qEnvironmentVariable("TAMSEL_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "only for the README's picture";
+    DownloadWindow* w = ctrlJ();
+    ASSERT_NE(w, nullptr);
+    site.setLineRate(160 * 1024);
+    w->add(u"示例剧集第1集"_s, 1, address(2001, u"&status=404"_s), out.path());
+    w->add(u"示例剧集第2集"_s, 1, address(2002), out.path());
+    w->add(u"示例剧集第3集"_s, 1, address(2003), out.path());
+    w->add(u"示例剧集第4集"_s, 1, address(2004), out.path());
+    ASSERT_TRUE(waitUntil([&] { return w->queue().entry(0).state == State::Failed; }));
+    ASSERT_TRUE(waitUntil([&] { return w->queue().live(2).rate > 0; }));
+    pump(2500);
+    w->list()->setCurrentIndex(w->queue().index(1));
+    w->grab().save(shots + u"/download_list.png"_s);
+}
+
 TEST_F(DownloadWindowTest, SettingsReachTheQueueAndAria2AndTheSecretShowsNowhere) {
     const QString secret = u"geheim-7781"_s;
     QTemporaryDir aria2Folder;
