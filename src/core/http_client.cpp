@@ -87,7 +87,8 @@ struct HttpCurl {
         job->headGiven = true;
         curl_off_t length = -1;
         if (curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-            length >= 0 && job->head.header("content-encoding").isEmpty())
+            length >= 0 &&
+            (!job->request.compressed || job->head.header("content-encoding").isEmpty()))
             job->head.contentLength = length;
         long status = 0;
         curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
@@ -238,11 +239,11 @@ HttpClient::HttpClient(QObject* parent) : QObject(parent) {
     connect(&mTimer, &QTimer::timeout, this, [this] { onSocket(CURL_SOCKET_TIMEOUT, 0); });
     mSoon.setSingleShot(true);
     connect(&mSoon, &QTimer::timeout, this, [this] {
-        std::vector<HttpJob*> failing;
-        failing.swap(mFailing);
-        for (HttpJob* job : failing) {
-            // A job given up meanwhile has left the list, and is not reported.
-            FetchError error = *job->stop;
+        // One at a time from the list: a report may give up the jobs after it, which leave it.
+        while (!mFailing.empty()) {
+            HttpJob* job = mFailing.front();
+            mFailing.erase(mFailing.begin());
+            const FetchError error = *job->stop;
             job->client = nullptr;
             job->sink->httpEnd(error);
         }
@@ -307,11 +308,12 @@ std::unique_ptr<HttpTransfer> HttpClient::start(const HttpRequest& request, Http
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(request.maxRedirects));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
     if (request.compressed) {
-        // Asked for as curl can, undone here, where a stream cut short shows.
+        // Asked for as curl can (also "gzip, chunked"), undone here, where a stream cut short
+        // shows.
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_TRANSFER_ENCODING, 1L);
         curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     }
-    curl_easy_setopt(easy, CURLOPT_TRANSFER_ENCODING, 1L); // "gzip, chunked" decoded, too
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferSize);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpCurl::header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, j);
