@@ -18,8 +18,8 @@
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-// curl's read buffer. The largest it takes: a 1 GB clip over loopback reaches curl's own rate
-// only with fewer, larger writes to the part (bench_download).
+// curl's read buffer, the largest it takes: fewer socket reports and writes to a download's part.
+// bench_download, 200 MB clip: 0.7 x curl's own rate with its default 16 KiB, about 1.0 x so.
 constexpr long kBufferSize = 512 * 1024;
 // A body that decodes far past its coded size is refused before it fills anyone's cap.
 constexpr qint64 kBombRatio = 40;
