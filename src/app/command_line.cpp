@@ -248,6 +248,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& pageHo
         c.aria2Rpc = parser.isSet(aria2Rpc) ? parser.value(aria2Rpc) : QString();
         if (parser.isSet(aria2Rpc) && c.aria2Rpc.isEmpty())
             c.aria2Rpc = QString::fromLatin1(Aria2Rpc::kDefaultEndpoint);
+        QString why; // says nothing of what was typed, which may hold the secret
+        if (!c.aria2Rpc.isEmpty() && !Aria2Rpc::parseEndpoint(c.aria2Rpc, &why))
+            return usageError(u"--aria2-rpc: "_s + why);
         c.directory = parser.isSet(directory) ? parser.value(directory) : QString();
         c.force = parser.isSet(force);
     }

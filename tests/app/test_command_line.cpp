@@ -187,6 +187,8 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
         {{u"resolve"_s, kPage, u"--proxy=http://:1"_s}, u"is no proxy address"_s},
         {{u"download"_s, kPage, u"--jobs=2"_s}, u"Unknown option 'jobs'."_s},
         {{u"resolve"_s, kPage, u"--aria2-rpc=http://h/"_s}, u"Unknown option 'aria2-rpc'."_s},
+        {{u"download"_s, kPage, u"--aria2-rpc"_s, u"http:token:s3cret@h:6800/jsonrpc"_s},
+         u"--aria2-rpc: the aria2 address is not of the form http://host:port/jsonrpc"_s},
         {{u"series"_s, kPage, u"--quality=350"_s, u"--download=d"_s, u"--m3u=a"_s},
          u"give one of --m3u, --aria2, --thunder, --list, --download"_s},
         {{u"resolve"_s, kPage, u"--timeout"_s, u"0"_s}, u"--timeout wants seconds above 0"_s},
@@ -211,6 +213,7 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         EXPECT_EQ(c.kind, Kind::UsageError);
         EXPECT_TRUE(c.message.contains(message)) << c.message.toStdString();
+        EXPECT_FALSE(c.message.contains(u"s3cret"_s)) << c.message.toStdString();
     }
 }
 
