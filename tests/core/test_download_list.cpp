@@ -244,6 +244,29 @@ TEST_F(DownloadQueueTest, TheRateFallsToNothingWhenTheLineStops) {
               u"300 kB / 1.0 MB · 0 B/s"_s);
 }
 
+// A dropped line shows on its row as the engine retries it, then the row goes on to the end; a
+// file another Tamsel is writing is refused at once.
+TEST_F(DownloadQueueTest, ADroppedLineShowsItsRetryAndASecondWriterIsRefused) {
+    DownloadQueue queue(storePath);
+    queue.add(request(1001, u"&cut=300000"_s));
+    ASSERT_TRUE(waitUntil([&] { return queue.entry(0).state == State::Retrying; }));
+    const QString retrying = queue.data(queue.index(0), DownloadQueue::StatusRole).toString();
+    EXPECT_TRUE(retrying.startsWith(u"连接中断，"_s) && retrying.contains(u"重试（1/4）"_s))
+        << retrying.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return queue.entry(0).state == State::Finished; }));
+    EXPECT_EQ(readAll(queue.entry(0).target), clip);
+
+    // Another Tamsel writes the same file: this one is refused at once.
+    site.setLineRate(64 * 1024);
+    const DownloadQueue::Request busy = request(1002);
+    Download other(busy.address, busy.target, {});
+    other.start();
+    ASSERT_TRUE(waitUntil([&] { return other.received() > 0; }));
+    queue.add(busy);
+    ASSERT_TRUE(waitUntil([&] { return queue.entry(1).state == State::Elsewhere; }, 5000));
+    EXPECT_EQ(queue.entry(1).cause.kind, FetchError::Kind::Busy);
+}
+
 TEST_F(DownloadQueueTest, AFailureShowsInChineseWithTheDetailInTheTooltip) {
     DownloadQueue queue(storePath);
     queue.add(request(1001, u"&status=404"_s));
