@@ -14,6 +14,7 @@
 #include "bench_site.h"
 #include "proc_status.h"
 #include "stall_meter.h"
+#include "core/preloader.h"
 #include "platform/picture_box.h"
 #include "platform/text_box.h"
 #include "site/loopback_site.h"
@@ -40,9 +41,9 @@ double timedSearch(Windows& windows, const QString& text) {
 
 // Runs first: nothing in the process has browsed yet. The film name goes into the input box
 // first, which starts loading the browser plugin in the background while the user would still
-// type, and at the typing pause makes the hidden search window with its page process; the
-// counters give how long that took, the UI thread's longest stall meanwhile and the memory it
-// took.
+// type; the counters give how long that took, the UI thread's longest stall over it, the pause in
+// typing and the pointer's way to the button, and the memory it took. The search then makes the
+// window, which starts the engine.
 void BM_FirstSearch(benchmark::State& state) {
     Windows windows(SiteConfig::loopback(site().authority()));
     Form1& form = windows.form1();
@@ -60,12 +61,10 @@ void BM_FirstSearch(benchmark::State& state) {
     typing.start();
     ui(form).Text1->setText(QStringLiteral("first"));
     pump(100); // the load starts from the input box's change
-    waitUntil(
-        [&] { return windows.hasForm2() && pageProcess(ui(windows.form2()).WebBrowser1) > 0; },
-        30000);
+    waitUntil([] { return !Preloader::busy(); }, 30000);
     state.counters["preload_ms"] = typing.nsecsElapsed() / 1e6;
-    // The pointer's way from the input box to the button.
-    QTest::qWait(300);
+    // The user's pause in typing, then the pointer's way from the input box to the button.
+    QTest::qWait(500 + 300);
     state.counters["preload_stall_ms"] = stalls.longestMs();
     state.counters["preload_MiB"] = procStatusKiB("VmRSS:") / 1024.0 - residentBefore;
     double first = 0;

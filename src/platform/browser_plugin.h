@@ -36,9 +36,6 @@ public:
     virtual void setSilent(bool silent) = 0;
     // The engine's own page object, the one a new-window request is answered with.
     virtual QObject* object() = 0;
-    // Starts the process that will show the pages, with no page loaded: the address, title and
-    // history stay as they are.
-    virtual void startPageProcess() = 0;
 };
 
 // The plugin's root object.
@@ -51,5 +48,5 @@ public:
                                                           BrowserEvents* events) = 0;
 };
 
-#define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/5"
+#define TAMSEL_BROWSER_PLUGIN_IID "org.tamsel.BrowserPlugin/6"
 Q_DECLARE_INTERFACE(BrowserPlugin, TAMSEL_BROWSER_PLUGIN_IID)

@@ -41,10 +41,6 @@ void WebBrowser::preload() {
     preloadPlugin(kPluginName);
 }
 
-bool WebBrowser::preloaded() {
-    return pluginReady(kPluginName);
-}
-
 // The real control reports to this object while it lives, so it goes first.
 WebBrowser::~WebBrowser() {
     mControl.reset();
@@ -91,11 +87,6 @@ void WebBrowser::setHeight(int twips) {
 
 void WebBrowser::setSize(int widthTwips, int heightTwips) {
     setSizeTwips(this, widthTwips, heightTwips);
-}
-
-void WebBrowser::startPageProcess() {
-    if (mControl)
-        mControl->startPageProcess();
 }
 
 QObject* WebBrowser::Object() const {

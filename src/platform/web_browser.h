@@ -20,8 +20,6 @@ public:
     // that the first control made finds them mapped (first search); returns at once. Only the
     // first call does anything.
     static void preload();
-    // True once preload() has finished: the first control made then waits for no mapping.
-    static bool preloaded();
 
     // True where the engine may not start: Chromium refuses its sandbox to root, and Tamsel
     // goes without it only on the user's explicit word (QTWEBENGINE_DISABLE_SANDBOX=1, which
@@ -47,8 +45,6 @@ public:
     // The engine's own object, the answer to another control's NewWindow2; null without an
     // engine.
     QObject* Object() const;
-    // Starts the engine's process for the pages, so the first page loaded does not wait for it.
-    void startPageProcess();
     // Whether an engine shows the pages: false when it could not be loaded or cannot start here.
     bool hasEngine() const { return mControl != nullptr; }
 

@@ -1,8 +1,7 @@
 // The heavy parts start loading in the background once the main window shows which one comes
-// next: a film name in the input box loads the browser plugin (and starts the engine once the
-// typing pauses, with the search window hidden and its page process), a run that found addresses
-// the player; an address, typed or whole, loads nothing by itself. No window shows before the
-// click, and the search then runs as before.
+// next: a film name in the input box loads the browser plugin, a run that found addresses the
+// player; an address, typed or whole, loads nothing by itself. The engine starts with the search
+// window, which only the click makes, and the search then runs as before.
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QStringList>
@@ -70,8 +69,8 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
     EXPECT_TRUE(playerMapped());
     EXPECT_FALSE(engineMapped());
 
-    // Loaded while the user types a film name; started, a stall of its own, only once the
-    // typing pauses.
+    // Loaded while the user types a film name; not started, not even once the typing pauses:
+    // its start is a stall of its own.
     site.clearRequests();
     const QString name = QStringLiteral("大片");
     QElapsedTimer typing;
@@ -82,25 +81,19 @@ TEST(InputPreload, TheInputBoxLoadsOnlyWhatItsTextWillNeed) {
         ASSERT_FALSE(windows.hasForm2());
     }
     EXPECT_TRUE(engineMapped());
-    // The search window is then made, hidden, with its page process started and nothing loaded:
-    // no window shows, and no request leaves before the search.
-    ASSERT_TRUE(waitUntil(
-        [&] { return windows.hasForm2() && pageProcess(ui(windows.form2()).WebBrowser1) > 0; },
-        30000));
-    EXPECT_TRUE(engineRunning());
-    const qint64 process = pageProcess(ui(windows.form2()).WebBrowser1);
-    EXPECT_FALSE(windows.form2().isVisible());
+    // The user pauses: no window is made, shown or hidden, and no request leaves.
+    pump(1000);
+    EXPECT_FALSE(windows.hasForm2());
+    EXPECT_FALSE(engineRunning());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(ui(windows.form2()).WebBrowser1->LocationURL(), QString());
-    EXPECT_EQ(ui(windows.form2()).WebBrowser1->LocationName(), QString());
     EXPECT_EQ(site.requests(), QStringList());
 
-    // The search then runs in that window and that process, at the search size, centred on the
-    // main window as a window of its first size would be.
-    LoadLog loads(ui(windows.form2()).WebBrowser1);
+    // The search then makes the window, at the search size, centred on the main window as a
+    // window of its first size would be.
     QTest::mouseClick(ui(form).Picture1, Qt::LeftButton);
+    ASSERT_TRUE(windows.hasForm2());
+    LoadLog loads(ui(windows.form2()).WebBrowser1);
     EXPECT_TRUE(loads.waitFor(QStringLiteral("/s?wd=")));
-    EXPECT_EQ(pageProcess(ui(windows.form2()).WebBrowser1), process);
     EXPECT_TRUE(windows.form2().isVisible());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(windows.form2().windowTitle(), ui(form).Text1->Text() + Form2::kCaptionSuffix);

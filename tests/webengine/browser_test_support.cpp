@@ -18,11 +18,6 @@ bool engineRunning() {
     return false;
 }
 
-qint64 pageProcess(const WebBrowser* browser) {
-    const QObject* page = browser->Object();
-    return page ? page->property("renderProcessPid").toLongLong() : 0;
-}
-
 bool engineMapped() {
     return isMapped(QStringLiteral("libQt6WebEngine")) ||
            isMapped(QStringLiteral("tamsel_webengine"));

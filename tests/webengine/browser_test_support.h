@@ -13,8 +13,6 @@ class WebBrowser;
 bool engineMapped();
 // Whether the engine has started in this process: its own threads run.
 bool engineRunning();
-// The process id of the page process behind browser; 0 while it has none.
-qint64 pageProcess(const WebBrowser* browser);
 
 // The addresses of the loads a browser control finished, oldest first.
 class LoadLog final : public QObject {

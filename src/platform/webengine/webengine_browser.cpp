@@ -52,9 +52,3 @@ void WebEngineBrowser::setSilent(bool silent) {
 QObject* WebEngineBrowser::object() {
     return mPage;
 }
-
-// A script run on a page that has loaded nothing makes the engine start the page's process for
-// its empty document; nothing is navigated, so no address or title comes of it.
-void WebEngineBrowser::startPageProcess() {
-    mPage->runJavaScript(QStringLiteral("0"));
-}

@@ -21,7 +21,6 @@ public:
     QString locationName() const override;
     void setSilent(bool silent) override;
     QObject* object() override;
-    void startPageProcess() override;
 
 private:
     BrowserPage* mPage; // a child of the view, as the engine's own examples hold theirs

@@ -86,10 +86,6 @@ void Form2::open(const QString& address) {
     show();
 }
 
-void Form2::prepare() {
-    WebBrowser1->startPageProcess();
-}
-
 void Form2::Form_Load() {
     WebBrowser1->setSilent(true);
     Timer1->setEnabled(true);

@@ -28,7 +28,6 @@ public:
     // Named calls of the main window.
     void search(const QString& text) override;
     void open(const QString& address) override;
-    void prepare() override;
 
     void Form_Load();
     void Form_Resize();

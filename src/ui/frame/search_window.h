@@ -11,8 +11,6 @@ public:
     virtual void search(const QString& text) = 0;
     // Shows `address`; a window not on the screen opens at its own size, centred on its owner.
     virtual void open(const QString& address) = 0;
-    // Readies the first search or page while nothing shows: starts the engine's page process.
-    virtual void prepare() = 0;
 
 protected:
     SearchWindow() = default;

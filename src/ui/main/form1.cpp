@@ -95,9 +95,6 @@ Form1::Form1(const SiteConfig& config, OtherWindows& others, QWidget* parent)
     new WindowPlacer(this, [this] { return screen()->availableGeometry(); });
 
     connect(Text1, &TextBox::Click, this, &Form1::Text1_Click);
-    mTypingPause.setSingleShot(true);
-    mTypingPause.setInterval(500);
-    connect(&mTypingPause, &QTimer::timeout, this, &Form1::prepareSearch);
     connect(Text1, &TextBox::Change, this, &Form1::preloadForInput);
     connect(this, &Form1::resolutionEnded, this, &Form1::preloadForAddresses);
     connect(Label1, &Label::Click, this, &Form1::Label1_Click);
@@ -133,11 +130,12 @@ void Form1::Form_Load() {
 }
 
 // A film name in the input box is searched for in the browser at the next click: the browser
-// plugin starts loading in the background now, and the search window is readied once the user
-// pauses typing. Text on its way to becoming an address loads nothing.
+// plugin starts loading in the background now (first search). Text on its way to becoming an
+// address loads nothing. The engine itself starts only with the search window: its start is one
+// call that held this thread 220-270 ms (most of it waiting for its helper processes to boot),
+// which no pause in typing hides from the next keystroke.
 void Form1::preloadForInput() {
     const QString text = Text1->Text();
-    mTypingPause.stop();
     if (text.isEmpty() || text == kHint)
         return;
     const QString& host = mConfig.pageHost;
@@ -145,23 +143,8 @@ void Form1::preloadForInput() {
     const bool address =
         isSiteAddress(text, host) || text.startsWith(scheme, Qt::CaseInsensitive) ||
         scheme.startsWith(text, Qt::CaseInsensitive) || host.startsWith(text, Qt::CaseInsensitive);
-    if (!address) {
+    if (!address)
         WebBrowser::preload();
-        mTypingPause.start();
-    }
-}
-
-// First search <= 2 x a later one: the hidden search window is made now, which starts the
-// engine, and its page process started, so the click finds both running. The engine's start
-// stalls this thread for a moment that the user's pause hides; the search would stall for it.
-void Form1::prepareSearch() {
-    if (mOthers.madeSearchWindow())
-        return;
-    if (!WebBrowser::preloaded()) {
-        mTypingPause.start();
-        return;
-    }
-    mOthers.searchWindow().prepare();
 }
 
 // Addresses found can be played: the player starts loading in the background now. Not earlier,

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include <QColor>
-#include <QTimer>
 #include <QWidget>
 
 #include "core/site_config.h"
@@ -109,7 +108,6 @@ private:
 
     void runResolution();
     void preloadForInput();
-    void prepareSearch();
     void preloadForAddresses(bool resolved);
     void filmNameSearch();
     // The quality slot of Option1(slot): Text3, Text4, Text5, Text7 or Text8.
@@ -172,8 +170,6 @@ private:
     Resolver* mResolver;
     // The run whose yields the controls show; a newer run overtakes it, and it is aborted.
     ResolutionRun* mRun = nullptr;
-    // Runs out once the user has paused typing a film name.
-    QTimer mTypingPause;
 
     // Moving the borderless window by its background.
     WindowDrag mDrag{this};
