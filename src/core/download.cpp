@@ -1,6 +1,7 @@
 #include "core/download.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -8,7 +9,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -96,7 +97,8 @@ void Download::begin() {
     const QUrl url(mUrl);
     if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s)) {
         end(DownloadOutcome::Status::Failed,
-            FetchError{FetchError::Kind::BadAddress, 0, u"%1 is no http or https address"_s.arg(mUrl)});
+            FetchError{FetchError::Kind::BadAddress, 0,
+                       u"%1 is no http or https address"_s.arg(mUrl)});
         return;
     }
     if (!mLock.isLocked() && !mLock.tryLock(0)) {
@@ -194,9 +196,9 @@ HttpStop Download::httpHead(const HttpHead& head) {
             mAfter = After::AlreadyThere;
             return FetchError{FetchError::Kind::Exists, status, {}};
         }
-        return FetchError{FetchError::Kind::Exists, status,
-                          u"%1 exists already and is not this file"_s.arg(
-                              QDir::toNativeSeparators(mTarget))};
+        return FetchError{
+            FetchError::Kind::Exists, status,
+            u"%1 exists already and is not this file"_s.arg(QDir::toNativeSeparators(mTarget))};
     }
     if (std::optional<FetchError> refused = openPart(mRanged))
         return refused;
@@ -211,11 +213,11 @@ HttpStop Download::httpHead(const HttpHead& head) {
 // elsewhere.
 std::optional<FetchError> Download::openPart(bool append) {
     mPart.close();
-    const int fd = ::open(QFile::encodeName(partPath()).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
-                          0644);
-    if (fd >= 0 && mPart.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                              QFileDevice::AutoCloseHandle))
+    const int fd =
+        ::open(QFile::encodeName(partPath()).constData(),
+               O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+    if (fd >= 0 &&
+        mPart.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     const QString why = QString::fromLocal8Bit(std::strerror(errno));
     if (fd >= 0)
@@ -264,7 +266,8 @@ void Download::complete() {
     const qint64 size = QFileInfo(partPath()).size();
     if (mTotal >= 0 && size != mTotal) {
         // A body shorter than announced is a dropped line, never a finished file.
-        dropped({FetchError::Kind::Network, 0, u"the part holds %1 of %2 bytes"_s.arg(size).arg(mTotal)});
+        dropped({FetchError::Kind::Network, 0,
+                 u"the part holds %1 of %2 bytes"_s.arg(size).arg(mTotal)});
         return;
     }
     if (const std::optional<FetchError> refused = checkTarget()) {
@@ -275,7 +278,8 @@ void Download::complete() {
         QFile::remove(mTarget);
     if (!QFile::rename(partPath(), mTarget)) {
         end(DownloadOutcome::Status::Failed,
-            diskError(mTarget, u"cannot rename %1 to it"_s.arg(QDir::toNativeSeparators(partPath()))));
+            diskError(mTarget,
+                      u"cannot rename %1 to it"_s.arg(QDir::toNativeSeparators(partPath()))));
         return;
     }
     QFile::remove(metaPath());
@@ -344,9 +348,19 @@ std::optional<FetchError> Download::writeMeta() {
                         {u"etag"_s, QString::fromLatin1(mValidators.etag)},
                         {u"lastModified"_s, QString::fromLatin1(mValidators.lastModified)},
                         {u"length"_s, static_cast<double>(mValidators.length)}};
-    QSaveFile file(metaPath());
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) >= 0 && file.commit())
+    // Replaced whole by a rename from a fresh file of a name no one can guess, so it is this
+    // file's or the last one's, never a link's target. Not synced to the disk, as the part is
+    // not: a meta lost with the machine only means starting over, and the sync held the UI
+    // thread at every download's start (the download list's stall figure).
+    QTemporaryFile file(metaPath() + u".XXXXXX"_s);
+    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    if (file.open() && file.write(json) == json.size() && file.flush() &&
+        ::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(metaPath()).constData()) == 0) {
+        file.setAutoRemove(false);
         return std::nullopt;
-    return diskError(metaPath(), file.errorString());
+    }
+    return diskError(metaPath(), file.error() != QFileDevice::NoError
+                                     ? file.errorString()
+                                     : QString::fromLocal8Bit(std::strerror(errno)));
 }
