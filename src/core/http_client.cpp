@@ -39,7 +39,7 @@ struct HttpJob {
     curl_slist* headers = nullptr;
     HttpRequest request;
     QByteArray url;
-    HttpHead head;       // of the answer being read
+    HttpHead head; // of the answer being read
     qint64 headBytes = 0;
     std::unique_ptr<ContentDecoder> decoder; // of the final answer's body
     qint64 decoded = 0;
@@ -110,9 +110,9 @@ struct HttpCurl {
         curl_off_t coded = 0;
         curl_easy_getinfo(job->easy, CURLINFO_SIZE_DOWNLOAD_T, &coded);
         if (job->decoded > kBombFloor && job->decoded > kBombRatio * qint64(coded)) {
-            job->stop = FetchError{FetchError::Kind::Decoding, job->head.status,
-                                   u"decompressing the body would take over %1 times its size"_s.arg(
-                                       kBombRatio)};
+            job->stop = FetchError{
+                FetchError::Kind::Decoding, job->head.status,
+                u"decompressing the body would take over %1 times its size"_s.arg(kBombRatio)};
             return false;
         }
         job->stop = job->sink->httpBody(piece);
@@ -275,9 +275,9 @@ void HttpClient::shareRate() {
                                       [](const HttpJob* j) { return j->request.rateCapped; });
     for (HttpJob* job : mRunning)
         if (job->request.rateCapped)
-            curl_easy_setopt(job->easy, CURLOPT_MAX_RECV_SPEED_LARGE,
-                             curl_off_t(mRateLimit > 0 ? std::max<qint64>(1, mRateLimit / capped)
-                                                       : 0));
+            curl_easy_setopt(
+                job->easy, CURLOPT_MAX_RECV_SPEED_LARGE,
+                curl_off_t(mRateLimit > 0 ? std::max<qint64>(1, mRateLimit / capped) : 0));
 }
 
 std::unique_ptr<HttpTransfer> HttpClient::start(const HttpRequest& request, HttpSink* sink) {
@@ -301,7 +301,8 @@ std::unique_ptr<HttpTransfer> HttpClient::start(const HttpRequest& request, Http
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, j->curlError);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == u"https"_s ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     scheme == u"https"_s ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(request.maxRedirects));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
@@ -311,7 +312,14 @@ std::unique_ptr<HttpTransfer> HttpClient::start(const HttpRequest& request, Http
         curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     }
     curl_easy_setopt(easy, CURLOPT_TRANSFER_ENCODING, 1L); // "gzip, chunked" decoded, too
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferSize);
+    // Under a cap, curl still reads a socket that stays readable up to a hundred buffers at a
+    // time before it looks at the rate: with the full buffer a 20 MiB clip came in one go, past
+    // --limit-rate 2M (bench_download's speed cap). A thousandth of the cap keeps each go to a
+    // tenth of a second's worth. Set once, before the transfer: curl holds its buffer meanwhile.
+    const long buffer = request.rateCapped && mRateLimit > 0
+                            ? long(std::clamp<qint64>(mRateLimit / 1000, 1024, kBufferSize))
+                            : kBufferSize;
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, buffer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpCurl::header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, j);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpCurl::body);
@@ -476,8 +484,8 @@ void HttpClient::finish(HttpJob* job, int code) {
         curl_easy_getinfo(job->easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
         curl_easy_getinfo(job->easy, CURLINFO_REDIRECT_COUNT, &redirects);
         const char* text = job->curlError[0] ? job->curlError : curl_easy_strerror(result);
-        error = FetchError{kindOf(result, text, connectCode, redirects, !job->headGiven), int(status),
-                           QString::fromUtf8(text)};
+        error = FetchError{kindOf(result, text, connectCode, redirects, !job->headGiven),
+                           int(status), QString::fromUtf8(text)};
     }
     job->client = nullptr;
     sink->httpEnd(error); // may delete the transfer, and this job with it
