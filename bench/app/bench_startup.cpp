@@ -4,9 +4,11 @@
 // in turn within each iteration so that the ratios compare like with like on a busy machine.
 // Also the peak resident memory of each once it has gone idle, and whether tamsel had mapped the
 // browser engine, the player core or a graphics driver (an OpenGL context) by then: none of them
-// may be.
+// may be. The argument is how many finished downloads the kept download list holds: a long list
+// may cost the start nothing, as it is read only when the list is first shown.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <fstream>
@@ -22,7 +24,12 @@
 
 #include <xcb/xcb.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+
+#include "core/download_list_store.h"
 
 extern char** environ;
 
@@ -181,9 +188,44 @@ struct Series {
     std::vector<double> peaks;
 };
 
+// A data and a config folder of the run's own, every program started with them; the data folder's
+// download list holds rows finished downloads, written by the list's own store.
+class UserFolders {
+public:
+    explicit UserFolders(int rows) {
+        QList<DownloadEntry> entries;
+        for (int k = 1; k <= rows; ++k) {
+            DownloadEntry e;
+            e.address = QStringLiteral("http://127.0.0.1:9/clip/%1_350.mp4").arg(7000 + k);
+            e.page = QStringLiteral("http://127.0.0.1:9/ptv/vplay/%1.html").arg(7000 + k);
+            e.title = QStringLiteral("下载剧集第%1集").arg(k);
+            e.target = mData.filePath(QStringLiteral("videos/下载剧集第%1集 标清.mp4").arg(k));
+            e.state = DownloadEntry::State::Finished;
+            e.bytes = e.total = 200'000'000 + k;
+            entries.append(e);
+        }
+        if (rows > 0)
+            mSaved = !DownloadListStore(mData.filePath(QStringLiteral("Tamsel/downloads.json")))
+                          .save(entries);
+        setenv("XDG_DATA_HOME", QFile::encodeName(mData.path()).constData(), 1);
+        setenv("XDG_CONFIG_HOME", QFile::encodeName(mConfig.path()).constData(), 1);
+    }
+    bool ok() const { return mData.isValid() && mConfig.isValid() && mSaved; }
+
+private:
+    QTemporaryDir mData;
+    QTemporaryDir mConfig;
+    bool mSaved = true;
+};
+
 // Each iteration starts all three programs, in an order that rotates, and is timed by tamsel's
 // start. The counters are medians over the iterations, in milliseconds and MiB.
 void BM_ColdStart(benchmark::State& state) {
+    const UserFolders folders(static_cast<int>(state.range(0)));
+    if (!folders.ok()) {
+        state.SkipWithError("the kept download list could not be written");
+        return;
+    }
     const char* const programs[] = {TAMSEL_EXE, REFERENCE_EXE, MINIMAL_EXE};
     Series series[3];
     bool webengine = false, mpv = false, glDriver = false;
@@ -237,7 +279,13 @@ void BM_ColdStart(benchmark::State& state) {
     state.counters["gl_driver_mapped"] = glDriver;
 }
 
-BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ColdStart)
+    ->ArgNames({"kept_downloads"})
+    ->Arg(0)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace
 

@@ -1,14 +1,18 @@
 // Saving the video as `tamsel download` does it, against the loopback site, beside curl -o of
 // the same file in the same run: a 200 MB and a 1 GB clip (MB/s of each, and the tamsel
 // process's peak memory), and a 20-episode series on a line of 50 ms round trips and 2.5 MB/s per
-// connection, one episode at a time and four at once. Each run is a process of its own, measured by
-// wait4.
+// connection, one episode at a time and four at once; and the speed cap of --limit-rate 2M (2
+// MiB/s), for one 20 MiB clip and shared by four episodes saved at once. Each run is a process of
+// its own, measured by wait4.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -174,6 +178,75 @@ BENCHMARK(BM_DownloadSeries)
     ->Arg(1)
     ->Arg(4)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --limit-rate 2M is curl's M: 2 MiB/s for everything the process saves together.
+constexpr qint64 kCapBytesPerSecond = 2 * 1024 * 1024;
+constexpr qint64 kCappedBytes = 20LL * 1024 * 1024;
+
+// Arguments: 0 one 20 MiB clip through `download`, 1 four 5 MiB episodes of the series through
+// `series --download --jobs 4`; both 20 MiB in all, so 10 s at the cap. MiB/s is the whole run's
+// rate; x_cap its ratio to the cap (goal 1 ± 0.15); first_done_s when the first file was
+// complete, which for episodes sharing the cap is near the end, not a quarter of the way.
+void BM_DownloadCapped(benchmark::State& state) {
+    const bool series = state.range(0) == 1;
+    const int files = series ? 4 : 1;
+    clips(kCappedBytes / files);
+    QTemporaryDir out;
+    const QStringList command = series ? QStringList{QStringLiteral(TAMSEL_CLI_PROBE),
+                                                     u"series"_s,
+                                                     site().pageAddress(kSeriesStart),
+                                                     u"--quality=350"_s,
+                                                     u"--episodes"_s,
+                                                     u"1-4"_s,
+                                                     u"--jobs"_s,
+                                                     u"4"_s,
+                                                     u"--download"_s,
+                                                     out.path(),
+                                                     u"--limit-rate"_s,
+                                                     u"2M"_s}
+                                       : QStringList{QStringLiteral(TAMSEL_CLI_PROBE),
+                                                     u"download"_s,
+                                                     site().pageAddress(1001),
+                                                     u"--quality=350"_s,
+                                                     u"-o"_s,
+                                                     out.filePath(u"clip.mp4"_s),
+                                                     u"--force"_s,
+                                                     u"--limit-rate"_s,
+                                                     u"2M"_s};
+    std::vector<double> firstDone;
+    for (auto _ : state) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        const QDateTime began = QDateTime::currentDateTime();
+        const Run r = spawn(command, site().authority());
+        const QFileInfoList saved = QDir(out.path()).entryInfoList(QDir::Files, QDir::Time);
+        qint64 bytes = 0;
+        for (const QFileInfo& f : saved)
+            bytes += f.size();
+        if (!r.ok || saved.size() != files || bytes != kCappedBytes) {
+            state.SkipWithError("the files were not saved whole");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+        firstDone.push_back(began.msecsTo(saved.last().lastModified()) / 1e3);
+    }
+    const double capMiB = double(kCapBytesPerSecond) / (1024 * 1024);
+    state.counters["MiB/s"] = benchmark::Counter(double(kCappedBytes) / (1024 * 1024),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_cap"] = benchmark::Counter(double(kCappedBytes) / kCapBytesPerSecond,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cap_MiB/s"] = capMiB;
+    if (!firstDone.empty())
+        state.counters["first_done_s"] = *std::min_element(firstDone.begin(), firstDone.end());
+}
+
+BENCHMARK(BM_DownloadCapped)
+    ->ArgNames({"series"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     }
 
     const Results start = runBenchmark(BENCH_STARTUP_EXE);
-    const QString cold = u"BM_ColdStart"_s;
+    const QString cold = u"BM_ColdStart/kept_downloads:0/"_s;
+    const QString full = u"BM_ColdStart/kept_downloads:500/"_s;
     line(
         "start to the first painted frame / reference window",
         counter(start, cold, u"painted_x_reference"_s), "×", "≤ 1.25 ×",
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
         u"tamsel %1 ms, reference %2 ms"_s
             .arg(counter(start, cold, u"tamsel_painted_ms"_s).value_or(0), 0, 'f', 0)
             .arg(counter(start, cold, u"reference_painted_ms"_s).value_or(0), 0, 'f', 0));
+    line(
+        "the same with 500 downloads kept in the list",
+        counter(start, full, u"painted_x_reference"_s), "×", "≤ 1.25 ×",
+        [](double x) { return x <= 1.25; },
+        u"tamsel %1 ms, reference %2 ms"_s
+            .arg(counter(start, full, u"tamsel_painted_ms"_s).value_or(0), 0, 'f', 0)
+            .arg(counter(start, full, u"reference_painted_ms"_s).value_or(0), 0, 'f', 0));
     line(
         "peak memory after start / reference window", counter(start, cold, u"peak_x_reference"_s),
         "×", "≤ 1.3 ×", [](double x) { return x <= 1.3; },

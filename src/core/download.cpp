@@ -1,6 +1,7 @@
 #include "core/download.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -8,7 +9,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -347,9 +348,19 @@ std::optional<FetchError> Download::writeMeta() {
                         {u"etag"_s, QString::fromLatin1(mValidators.etag)},
                         {u"lastModified"_s, QString::fromLatin1(mValidators.lastModified)},
                         {u"length"_s, static_cast<double>(mValidators.length)}};
-    QSaveFile file(metaPath());
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) >= 0 && file.commit())
+    // Replaced whole by a rename from a fresh file of a name no one can guess, so it is this
+    // file's or the last one's, never a link's target. Not synced to the disk, as the part is
+    // not: a meta lost with the machine only means starting over, and the sync held the UI
+    // thread at every download's start (the download list's stall figure).
+    QTemporaryFile file(metaPath() + u".XXXXXX"_s);
+    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    if (file.open() && file.write(json) == json.size() && file.flush() &&
+        ::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(metaPath()).constData()) == 0) {
+        file.setAutoRemove(false);
         return std::nullopt;
-    return diskError(metaPath(), file.errorString());
+    }
+    return diskError(metaPath(), file.error() != QFileDevice::NoError
+                                     ? file.errorString()
+                                     : QString::fromLocal8Bit(std::strerror(errno)));
 }

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include "core/aria2_rpc.h"
 #include "core/download.h"
 #include "core/logging.h"
+#include "core/preloader.h"
 
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -45,8 +49,15 @@ QString canonical(const QString& path) {
 }
 } // namespace
 
+// The newest list not written yet; none once the worker took it.
+struct DownloadQueue::Unwritten {
+    QMutex mutex;
+    std::optional<QList<DownloadEntry>> entries;
+};
+
 DownloadQueue::DownloadQueue(QString storePath, QObject* parent)
-    : QAbstractListModel(parent), mStore(std::move(storePath)) {
+    : QAbstractListModel(parent), mStore(std::move(storePath)),
+      mUnwritten(std::make_shared<Unwritten>()) {
     mClock.start();
     mTick.setInterval(kTickMs);
     connect(&mTick, &QTimer::timeout, this, &DownloadQueue::tick);
@@ -57,7 +68,7 @@ DownloadQueue::~DownloadQueue() {
     for (const auto& row : mRows)
         if (row->download)
             row->entry.bytes = std::max(row->entry.bytes, row->download->received());
-    keep();
+    keepNow();
     // The engines stop before the client they run on goes; their parts stay.
     for (const auto& row : mRows)
         if (row->download)
@@ -352,12 +363,47 @@ void DownloadQueue::changed(Row& row, bool keepList) {
         keep();
 }
 
-void DownloadQueue::keep() {
+QList<DownloadEntry> DownloadQueue::keptEntries() const {
     QList<DownloadEntry> entries;
     entries.reserve(qsizetype(mRows.size()));
     for (const auto& row : mRows)
         entries.append(row->entry);
-    if (const std::optional<QString> error = mStore.save(entries))
+    return entries;
+}
+
+void DownloadQueue::keep() {
+    QList<DownloadEntry> entries = keptEntries();
+    {
+        QMutexLocker lock(&mUnwritten->mutex);
+        const bool queued = mUnwritten->entries.has_value();
+        mUnwritten->entries = std::move(entries);
+        if (queued)
+            return; // the job on its way writes this newer list
+    }
+    // The atomic write waits for the disk (fdatasync): four downloads starting or ending together
+    // kept the UI thread 40-60 ms from its events, the download list's stall figure.
+    mKeepTicket = Preloader::run([unwritten = mUnwritten, store = mStore] {
+        std::optional<QList<DownloadEntry>> entries;
+        {
+            QMutexLocker lock(&unwritten->mutex);
+            entries = std::exchange(unwritten->entries, std::nullopt);
+        }
+        if (!entries)
+            return;
+        if (const std::optional<QString> error = store.save(*entries))
+            qCWarning(lcFetch).noquote() << "the download list could not be kept:" << *error;
+    });
+}
+
+void DownloadQueue::keepNow() {
+    {
+        QMutexLocker lock(&mUnwritten->mutex);
+        mUnwritten->entries.reset();
+    }
+    // A write under way would land after this one.
+    if (mKeepTicket)
+        Preloader::waitFor(mKeepTicket);
+    if (const std::optional<QString> error = mStore.save(keptEntries()))
         qCWarning(lcFetch).noquote() << "the download list could not be kept:" << *error;
 }
 

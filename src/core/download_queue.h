@@ -3,8 +3,9 @@
 // order asked, as a list model a view shows. At most transfers() run at once; the others wait,
 // 排队中, and start in order as places come free. A series joins the same queue as a batch and
 // is reported once when its last episode ends. The list is kept (DownloadListStore) at every
-// change of state and read back the first time the queue is used: what was unfinished comes
-// back paused.
+// change of state (written on the preloader's worker, the newest list only; the destructor
+// writes the last one itself) and read back the first time the queue is used: what was
+// unfinished comes back paused.
 //
 //   DownloadQueue queue(DownloadListStore::defaultPath());
 //   queue.add({title, quality, address, page, u"/videos/a.mp4"_s});
@@ -108,7 +109,9 @@ private:
     void send(Row& row);
     int rowOf(const Row* row) const;
     void changed(Row& row, bool keep);
+    QList<DownloadEntry> keptEntries() const;
     void keep();
+    void keepNow();
     void pump();
     void begin(Row& row);
     void stopRow(Row& row, DownloadEntry::State state);
@@ -118,7 +121,11 @@ private:
     void tick();
     std::unique_ptr<Download> makeDownload(const Row& row);
 
+    struct Unwritten;
+
     DownloadListStore mStore;
+    std::shared_ptr<Unwritten> mUnwritten; // shared with the worker's job that writes it
+    quint64 mKeepTicket = 0;               // the preloader's ticket of the latest such job
     std::vector<std::unique_ptr<Row>> mRows;
     int mTransfers = 2;
     QString mAria2Endpoint; // where a row kept from an earlier run is handed again

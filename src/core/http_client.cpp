@@ -314,7 +314,14 @@ std::unique_ptr<HttpTransfer> HttpClient::start(const HttpRequest& request, Http
         curl_easy_setopt(easy, CURLOPT_TRANSFER_ENCODING, 1L);
         curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     }
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferSize);
+    // Under a cap, curl still reads a socket that stays readable up to a hundred buffers at a
+    // time before it looks at the rate: with the full buffer a 20 MiB clip came in one go, past
+    // --limit-rate 2M (bench_download's speed cap). A thousandth of the cap keeps each go to a
+    // tenth of a second's worth. Set once, before the transfer: curl holds its buffer meanwhile.
+    const long buffer = request.rateCapped && mRateLimit > 0
+                            ? long(std::clamp<qint64>(mRateLimit / 1000, 1024, kBufferSize))
+                            : kBufferSize;
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, buffer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpCurl::header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, j);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpCurl::body);

@@ -1,7 +1,8 @@
 #pragma once
 // Makes heavy parts ready on one worker thread before their first use (loading a plugin and the
 // libraries behind it, mapping the graphics driver), so the click that needs them finds them
-// ready and the window never stalls on them. Jobs run one after another, in the order asked for.
+// ready and the window never stalls on them; also writes that wait for the disk (the kept
+// download list). Jobs run one after another, in the order asked for.
 #include <functional>
 
 #include <QtGlobal>
