@@ -26,6 +26,7 @@
 #include "core/single_instance.h"
 #include "core/site_config.h"
 #include "ui/main/form1.h"
+#include "support/event_wait.h"
 #include "ui/windows.h"
 
 extern char** environ;
@@ -36,21 +37,6 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Runs the event loop, looking every millisecond, until done() holds or timeoutMs passed.
-bool runUntil(const std::function<bool()>& done, int timeoutMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(1);
-    if (!done())
-        loop.exec();
-    return done();
 }
 
 // The runtime, data and config folders of this run: the first Tamsel's lock and socket, and the
@@ -89,7 +75,8 @@ void BM_SecondTamselHandsOff(benchmark::State& state) {
                      [&windows](const QString& address, const QString& token) {
                          windows.handOver(address, token);
                      });
-    if (!runUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }, 10000)) {
+    if (!waitUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); },
+                   10000)) {
         state.SkipWithError("the first window did not show");
         return;
     }
@@ -118,7 +105,7 @@ void BM_SecondTamselHandsOff(benchmark::State& state) {
             state.SkipWithError("tamsel did not start");
             break;
         }
-        const bool done = runUntil(
+        const bool done = waitUntil(
             [&] {
                 if (exitedAt < 0 && waitpid(pid, &status, WNOHANG) == pid)
                     exitedAt = clock.nsecsElapsed() / 1e9;

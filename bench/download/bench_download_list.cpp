@@ -25,6 +25,7 @@
 #include "core/site_config.h"
 #include "ui/download/download_window.h"
 #include "ui/main/form1.h"
+#include "support/event_wait.h"
 #include "ui/windows.h"
 
 namespace {
@@ -38,20 +39,6 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-bool runUntil(const std::function<bool()>& done, int timeoutMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(5);
-    if (!done())
-        loop.exec();
-    return done();
 }
 
 // Counts the paints of a widget.
@@ -115,12 +102,12 @@ void BM_DownloadListStall(benchmark::State& state) {
         list.showList();
         auto* counter = new PaintCounter(list.list()->viewport());
         list.list()->viewport()->installEventFilter(counter);
-        if (!runUntil([&] { return list.windowHandle() && list.windowHandle()->isExposed(); },
-                      10000)) {
+        if (!waitUntil([&] { return list.windowHandle() && list.windowHandle()->isExposed(); },
+                       10000)) {
             state.SkipWithError("the download list did not show");
             break;
         }
-        runUntil([] { return false; }, 300); // both windows painted and settled
+        pump(300); // both windows painted and settled
 
         StallMeter meter;
         QElapsedTimer clock;
@@ -134,7 +121,7 @@ void BM_DownloadListStall(benchmark::State& state) {
                 done += list.queue().entry(row).state == DownloadEntry::State::Finished;
             return done;
         };
-        const bool all = runUntil([&] { return finished() == kDownloads; }, 60000);
+        const bool all = waitUntil([&] { return finished() == kDownloads; }, 60000);
         const double seconds = clock.nsecsElapsed() / 1e9;
         const double longest = meter.longestMs();
         if (!all || list.queue().rowCount() != kDownloads) {
