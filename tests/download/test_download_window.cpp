@@ -249,6 +249,15 @@ TEST_F(DownloadWindowTest, SettingsReachTheQueueAndAria2AndTheSecretShowsNowhere
     ASSERT_TRUE(waitUntil([&] { return w.queue().entry(3).state == State::Failed; }));
     EXPECT_EQ(status(w, 3), u"失败：aria2 密钥不对"_s);
 
+    // The settings' name template names the file, the folder it names made inside.
+    w.openSettings();
+    ASSERT_TRUE(waitUntil([&] { return (dialog = w.findChild<DownloadSettingsDialog*>()); }));
+    dialog->templateEdit->setText(u"{series}/{title} {quality}.{ext}"_s);
+    dialog->accept();
+    w.add(u"示例剧集第5集"_s, 0, address(2001), out.path());
+    EXPECT_EQ(w.queue().entry(4).target, out.filePath(u"示例剧集/示例剧集第5集 标清.mp4"_s));
+    EXPECT_TRUE(QFileInfo(out.filePath(u"示例剧集"_s)).isDir());
+
     QStringList shown{w.notice()};
     for (int row = 0; row < w.queue().rowCount(); ++row)
         for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole),

@@ -253,6 +253,34 @@ TEST_F(SeriesExport, TheDialogWritesEachFormatAndCountsTheEpisodes) {
     }
 }
 
+// 集数 takes part of the series, checked as it is typed: only those episodes are fetched and
+// written, and a range past the end says so before anything is fetched.
+TEST_F(SeriesExport, EpisodesTakesPartOfTheSeries) {
+    resolve(2002);
+    SeriesExportDialog* dialog = openExport();
+    ASSERT_NE(dialog, nullptr);
+    dialog->formatBox->setCurrentIndex(3); // 纯地址列表
+    const QString file = dir.filePath(u"part.txt"_s);
+    dialog->fileEdit->setText(file);
+    QTest::keyClicks(dialog->episodesEdit, u"5-"_s);
+    EXPECT_FALSE(dialog->exportButton->isEnabled());
+    EXPECT_TRUE(dialog->statusLabel->text().startsWith(u"集数有误："_s))
+        << dialog->statusLabel->text().toStdString();
+    dialog->episodesEdit->clear();
+    QTest::keyClicks(dialog->episodesEdit, u"2-"_s);
+    EXPECT_TRUE(dialog->exportButton->isEnabled());
+    EXPECT_EQ(dialog->statusLabel->text(), u"共 3 集，将获取 2 集"_s);
+    site->clearRequests();
+    ASSERT_TRUE(exported(dialog));
+    const QString written = QString::fromUtf8(readFile(file));
+    EXPECT_EQ(written.count(u'\n'), 2) << written.toStdString();
+    EXPECT_TRUE(written.contains(u"/clip/2002_"_s) && written.contains(u"/clip/2003_"_s))
+        << written.toStdString();
+    EXPECT_FALSE(written.contains(u"/clip/2001_"_s));
+    EXPECT_FALSE(site->requests().contains(u"/ptv/vplay/2001.html"_s));
+    EXPECT_EQ(dialog->statusLabel->text(), u"导出完成：已写入 2 集"_s);
+}
+
 // Saving the videos themselves: the menu offers it for the chosen quality, and the export
 // dialog's 下载 format puts every episode of a series into the download list's queue, into a
 // folder it chooses, two at a time; reopened, it offers the same format, quality and folder.

@@ -165,8 +165,8 @@ void DownloadWindow::chooseFolderAndAdd(const QString& title, int quality, const
 DownloadQueue::Added DownloadWindow::add(const QString& title, int quality, const QString& address,
                                          const QString& folder, const QString& page,
                                          const QString& batch) {
-    const QString target =
-        QDir(folder).filePath(downloadFileName(title, quality, address, u"video"_s));
+    const QString target = QDir(folder).filePath(fileName(title, quality, address));
+    QDir(folder).mkpath(QFileInfo(target).path()); // a template may name a folder
     const DownloadQueue::Added added = mQueue->add({title, quality, address, page, target, batch});
     if (added == DownloadQueue::Added::InList) {
         mNotice->setText(u"%1：%2"_s.arg(kInList, QFileInfo(target).fileName()));
@@ -181,13 +181,26 @@ DownloadQueue::Added DownloadWindow::add(const QString& title, int quality, cons
 
 void DownloadWindow::sendToAria2(const QString& title, int quality, const QString& address,
                                  const QString& page) {
-    const QString name = downloadFileName(title, quality, address, u"video"_s);
+    const QString name = fileName(title, quality, address);
     // aria2's own folder unless the user chose Tamsel's: then the absolute download folder.
     const QString dir =
         mSettings.aria2OwnFolder ? QString() : QDir(mSettings.folder).absolutePath();
     mQueue->sendToAria2({title, quality, address, page, name, {}}, mSettings.aria2Endpoint(), dir);
     mList->setCurrentIndex(mQueue->index(mQueue->rowCount() - 1));
     showList();
+}
+
+// The settings' template when it holds one that parses and names no fixed folder of its own,
+// else the default rule: the same name the command line's -o gives.
+QString DownloadWindow::fileName(const QString& title, int quality, const QString& address) const {
+    const QString fallback = downloadFileName(title, quality, address, u"video"_s);
+    if (mSettings.nameTemplate.trimmed().isEmpty())
+        return fallback;
+    const auto parsed = NameTemplate::parse(mSettings.nameTemplate.trimmed());
+    const auto* names = std::get_if<NameTemplate>(&parsed);
+    if (!names || !names->folder().isEmpty())
+        return fallback;
+    return names->expand({title, {}, 0, quality, {}, address}); // each part made safe
 }
 
 void DownloadWindow::act(int row, Action action) {

@@ -69,6 +69,7 @@ public:
 
 private:
     explicit DownloadWindow(QWidget* parent);
+    QString fileName(const QString& title, int quality, const QString& address) const;
     int currentRow() const;
     void act(int row, DownloadQueue::Action action);
     void updateButtons();

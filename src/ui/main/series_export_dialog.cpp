@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/download_settings.h"
+#include "core/episode_ranges.h"
 #include "resolve/extraction.h"
 #include "ui/download/download_window.h"
 
@@ -112,6 +113,10 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     form->addRow(QStringLiteral("格式："), formatBox);
     fileLabel = new QLabel(QStringLiteral("文件："), this);
     form->addRow(fileLabel, fileRow);
+    episodesEdit = new QLineEdit(this);
+    episodesEdit->setObjectName(QStringLiteral("episodesEdit"));
+    episodesEdit->setPlaceholderText(QStringLiteral("全部（或如 1-3,7,10-）"));
+    form->addRow(QStringLiteral("集数："), episodesEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {exportButton, retryButton, cancelButton, closeButton})
@@ -138,6 +143,9 @@ SeriesExportDialog::SeriesExportDialog(Resolver& resolver, const QList<SeriesEpi
     connect(formatBox, &QComboBox::currentIndexChanged, this, &SeriesExportDialog::formatChanged);
     connect(browseButton, &QPushButton::clicked, this, &SeriesExportDialog::browse);
     connect(exportButton, &QPushButton::clicked, this, &SeriesExportDialog::startExport);
+    connect(episodesEdit, &QLineEdit::textChanged, this, &SeriesExportDialog::checkEpisodes);
+    for (int i = 0; i < mOutcomes.size(); ++i)
+        mPicked.append(i);
     connect(retryButton, &QPushButton::clicked, this, &SeriesExportDialog::retryFailed);
     connect(cancelButton, &QPushButton::clicked, &mResolver, &SeriesResolver::cancel);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
@@ -220,18 +228,52 @@ void SeriesExportDialog::startExport() {
     kept.setValue(QStringLiteral("export/quality"), qualityBox->currentIndex());
     if (downloads())
         kept.setValue(QStringLiteral("export/folder"), filePath());
-    QList<int> all;
-    for (int i = 0; i < mOutcomes.size(); ++i) {
-        mOutcomes[i].result = {};
-        all.append(i);
+    const auto picked = pickedEpisodes();
+    if (const auto* why = std::get_if<QString>(&picked)) {
+        statusLabel->setText(*why);
+        return;
     }
+    mPicked = std::get<QList<int>>(picked);
+    for (const int i : std::as_const(mPicked))
+        mOutcomes[i].result = {};
     mQuality = qualityBox->currentIndex();
-    run(all);
+    run(mPicked);
+}
+
+std::variant<QList<int>, QString> SeriesExportDialog::pickedEpisodes() const {
+    const QString text = episodesEdit->text().trimmed();
+    const auto ranges = text.isEmpty() || text == QStringLiteral("全部")
+                            ? std::variant<EpisodeRanges, QString>(EpisodeRanges())
+                            : EpisodeRanges::parse(text);
+    if (const auto* why = std::get_if<QString>(&ranges))
+        return QStringLiteral("集数有误：") + *why;
+    const auto picked = std::get<EpisodeRanges>(ranges).select(int(mOutcomes.size()));
+    if (const auto* why = std::get_if<QString>(&picked))
+        return QStringLiteral("集数有误：") + *why;
+    return std::get<QList<int>>(picked);
+}
+
+QList<EpisodeOutcome> SeriesExportDialog::picked() const {
+    QList<EpisodeOutcome> outcomes;
+    for (const int i : mPicked)
+        outcomes.append(mOutcomes[i]);
+    return outcomes;
+}
+
+// Checked as typed: a range that does not parse, or reaches past the end, says so at once.
+void SeriesExportDialog::checkEpisodes() {
+    const auto picked = pickedEpisodes();
+    const auto* why = std::get_if<QString>(&picked);
+    exportButton->setEnabled(!why && !cancelButton->isEnabled());
+    statusLabel->setText(why ? *why
+                             : QStringLiteral("共 %1 集，将获取 %2 集")
+                                   .arg(mOutcomes.size())
+                                   .arg(std::get<QList<int>>(picked).size()));
 }
 
 QList<int> SeriesExportDialog::retriable() const {
     QList<int> failed;
-    for (int i = 0; i < mOutcomes.size(); ++i)
+    for (const int i : mPicked)
         if (mOutcomes[i].result.mayPassOnRetry())
             failed.append(i);
     return failed;
@@ -266,7 +308,7 @@ void SeriesExportDialog::episodeDone(int index) {
 
 void SeriesExportDialog::setRunning(bool running) {
     for (QWidget* w : std::initializer_list<QWidget*>{qualityBox, formatBox, fileEdit, browseButton,
-                                                      exportButton, closeButton})
+                                                      episodesEdit, exportButton, closeButton})
         w->setEnabled(!running);
     cancelButton->setEnabled(running);
 }
@@ -282,7 +324,7 @@ void SeriesExportDialog::runFinished(bool cancelled) {
         DownloadWindow& list = DownloadWindow::of(parentWidget() ? *parentWidget() : *this);
         qsizetype queued = 0;
         qsizetype inList = 0;
-        for (const EpisodeOutcome& o : std::as_const(mOutcomes)) {
+        for (const EpisodeOutcome& o : picked()) {
             if (!o.succeeded())
                 continue;
             if (list.add(o.title, mQuality, o.address(), filePath(), o.page, mSeries) ==
@@ -294,7 +336,10 @@ void SeriesExportDialog::runFinished(bool cancelled) {
         showSummary(queued, {}, inList);
         return;
     }
-    const OutcomeExport text = exportOutcomes(format(), mOutcomes);
+    QList<EpisodeOutcome> outcomes = picked();
+    const OutcomeExport text = exportOutcomes(format(), outcomes);
+    for (qsizetype k = 0; k < outcomes.size(); ++k) // a failure the format found is shown too
+        mOutcomes[mPicked[k]] = outcomes[k];
     QString error;
     if (text.written > 0)
         error = writeExportFile(filePath(), text.bytes).value_or(QString());
@@ -303,7 +348,7 @@ void SeriesExportDialog::runFinished(bool cancelled) {
 
 void SeriesExportDialog::showSummary(qsizetype written, const QString& error, qsizetype inList) {
     failureList->clear();
-    for (const EpisodeOutcome& o : std::as_const(mOutcomes))
+    for (const EpisodeOutcome& o : picked())
         if (!o.succeeded())
             failureList->addItem(o.title + QStringLiteral("　") + failureText(o.result));
     const qsizetype failed = failureList->count();

@@ -6,6 +6,7 @@
 // offers to try them again. The format, quality and folder used last are offered again. Qt's
 // standard widgets, the main window's wording.
 #include <optional>
+#include <variant>
 
 #include <QDialog>
 #include <QList>
@@ -46,6 +47,7 @@ public:
     QComboBox* qualityBox;
     QComboBox* formatBox;
     QLineEdit* fileEdit;
+    QLineEdit* episodesEdit; // 集数: 全部 (empty) or ranges as "1-3,7,10-"
     QPushButton* browseButton;
     QProgressBar* progressBar;
     QLabel* statusLabel;
@@ -75,9 +77,14 @@ private:
     void fitToContent();
     // The episodes that failed on a fetch: those a retry may bring.
     QList<int> retriable() const;
+    // The episodes 集数 names, or why not (shown as it is typed).
+    std::variant<QList<int>, QString> pickedEpisodes() const;
+    QList<EpisodeOutcome> picked() const;
+    void checkEpisodes();
 
     QList<EpisodeOutcome> mOutcomes;
     QList<int> mRunIndexes; // which episode each of the resolver's outcomes is
+    QList<int> mPicked;     // the episodes the export that ran last took
     QString mFolder;        // where a file name without a folder goes
     QString mStem;          // the default file name without its suffix
     QString mSeries;        // the series' name, for the download list's report
