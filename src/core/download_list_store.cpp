@@ -53,6 +53,8 @@ QJsonObject toJson(const DownloadEntry& e) {
                   {u"total"_s, double(e.total)}};
     if (!e.page.isEmpty())
         o.insert(u"page"_s, e.page);
+    if (!e.videoId.isEmpty())
+        o.insert(u"videoId"_s, e.videoId);
     if (e.existed)
         o.insert(u"existed"_s, true);
     if (e.aria2)
@@ -77,6 +79,7 @@ std::optional<DownloadEntry> fromJson(const QJsonObject& o) {
     if (e.address.isEmpty() || e.target.isEmpty())
         return std::nullopt;
     e.page = o.value(u"page"_s).toString();
+    e.videoId = o.value(u"videoId"_s).toString();
     e.title = o.value(u"title"_s).toString();
     e.quality = std::clamp(o.value(u"quality"_s).toInt(), 0, 4);
     e.bytes = std::max<qint64>(0, qint64(o.value(u"bytes"_s).toDouble()));

@@ -26,6 +26,7 @@ struct DownloadEntry {
 
     QString address; // the stream address
     QString page;    // the video page it came from, when known
+    QString videoId; // its video, when known: the list's archive keeps it once saved
     QString title;
     int quality = 0; // quality slot 0..4
     QString target;  // the file (for aria2, where it is asked to go, or only its name)

@@ -38,6 +38,7 @@ DownloadEntry entryOf(const DownloadQueue::Request& r, const QString& target) {
     DownloadEntry e;
     e.address = r.address;
     e.page = r.page;
+    e.videoId = r.videoId;
     e.title = r.title;
     e.quality = r.quality;
     e.target = target;
@@ -61,6 +62,8 @@ DownloadQueue::DownloadQueue(QString storePath, QObject* parent)
     mClock.start();
     mTick.setInterval(kTickMs);
     connect(&mTick, &QTimer::timeout, this, &DownloadQueue::tick);
+    // An archive that cannot be opened only means a later series fetches everything again.
+    mArchive.open(QFileInfo(mStore.path()).dir().filePath(u"archive.txt"_s));
     load();
 }
 
@@ -489,6 +492,8 @@ void DownloadQueue::finished(Row& row, const DownloadOutcome& o) {
         row.entry.bytes = o.bytes;
         row.entry.total = o.bytes;
         row.force = false;
+        if (!row.entry.videoId.isEmpty() && mArchive.isOpen())
+            mArchive.record(row.entry.videoId, row.entry.quality);
         break;
     case Status::Failed:
         row.entry.cause = o.cause;

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "core/download_archive.h"
 #include "core/download_list_store.h"
 #include "core/download_text.h"
 
@@ -47,11 +48,17 @@ public:
         QString page;
         QString target; // the file; for aria2, only its name, or the folder and name to ask for
         QString batch;  // the series it belongs to, when it came with one
+        QString videoId = {}; // its video, for the list's archive
     };
     enum class Added { Queued, InList };
 
     // Reads the list kept at storePath: make the queue when the list is first needed.
     explicit DownloadQueue(QString storePath, QObject* parent = nullptr);
+    // Whether the list has saved the video at the quality slot, now or at any earlier time,
+    // wherever the file went since.
+    bool saved(const QString& videoId, int quality) const {
+        return mArchive.contains(videoId, quality);
+    }
     ~DownloadQueue() override; // keeps the list; what runs stops, its part stays
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -124,6 +131,7 @@ private:
     struct Unwritten;
 
     DownloadListStore mStore;
+    DownloadArchive mArchive;              // the videos saved through the list, beside its file
     std::shared_ptr<Unwritten> mUnwritten; // shared with the worker's job that writes it
     quint64 mKeepTicket = 0;               // the preloader's ticket of the latest such job
     std::vector<std::unique_ptr<Row>> mRows;

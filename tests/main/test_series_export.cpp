@@ -286,6 +286,7 @@ TEST_F(SeriesExport, EpisodesTakesPartOfTheSeries) {
 // folder it chooses, two at a time; reopened, it offers the same format, quality and folder.
 TEST_F(SeriesExport, TheDownloadFormatQueuesEveryEpisodeIntoTheFolder) {
     QFile::remove(DownloadListStore::defaultPath());
+    QFile::remove(QFileInfo(DownloadListStore::defaultPath()).dir().filePath(u"archive.txt"_s));
     resolveWithClips(7501); // 20 episodes
     QMenu* m = contextMenuOf(ui(*form).Label1);
     ASSERT_NE(m, nullptr);
@@ -326,9 +327,15 @@ TEST_F(SeriesExport, TheDownloadFormatQueuesEveryEpisodeIntoTheFolder) {
     EXPECT_EQ(most, 2);
     EXPECT_EQ(QFileInfo(folder + u"/下载剧集第7集 高清.mp4"_s).size(), 1000);
     site->setLineRate(0);
-    // The same again: the list holds them all already.
+    // The same again, also once the list is cleared: the list's archive holds them all, and
+    // nothing is fetched again.
     ASSERT_TRUE(exported(dialog));
-    EXPECT_EQ(dialog->statusLabel->text(), u"已加入下载列表：0 集，20 集已在下载列表中"_s);
+    EXPECT_EQ(dialog->statusLabel->text(), u"新增 0 集，已有 20 集"_s);
+    QTest::mouseClick(list->clearFinishedButton(), Qt::LeftButton);
+    ASSERT_EQ(queue.rowCount(), 0);
+    ASSERT_TRUE(exported(dialog));
+    EXPECT_EQ(dialog->statusLabel->text(), u"新增 0 集，已有 20 集"_s);
+    EXPECT_EQ(queue.rowCount(), 0);
     dialog->close();
     delete dialog; // rather than waiting for its deferred deletion
     dialog = openExport();

@@ -164,10 +164,11 @@ void DownloadWindow::chooseFolderAndAdd(const QString& title, int quality, const
 
 DownloadQueue::Added DownloadWindow::add(const QString& title, int quality, const QString& address,
                                          const QString& folder, const QString& page,
-                                         const QString& batch) {
+                                         const QString& batch, const QString& videoId) {
     const QString target = QDir(folder).filePath(fileName(title, quality, address));
     QDir(folder).mkpath(QFileInfo(target).path()); // a template may name a folder
-    const DownloadQueue::Added added = mQueue->add({title, quality, address, page, target, batch});
+    const DownloadQueue::Added added =
+        mQueue->add({title, quality, address, page, target, batch, videoId});
     if (added == DownloadQueue::Added::InList) {
         mNotice->setText(u"%1：%2"_s.arg(kInList, QFileInfo(target).fileName()));
         mNotice->show();

@@ -49,7 +49,7 @@ public:
     // the list holds already is refused, and the list says so.
     DownloadQueue::Added add(const QString& title, int quality, const QString& address,
                              const QString& folder, const QString& page = {},
-                             const QString& batch = {});
+                             const QString& batch = {}, const QString& videoId = {});
     // Hands the address to aria2 as the settings say; the row shows how it went.
     void sendToAria2(const QString& title, int quality, const QString& address,
                      const QString& page = {});

@@ -324,16 +324,20 @@ void SeriesExportDialog::runFinished(bool cancelled) {
         DownloadWindow& list = DownloadWindow::of(parentWidget() ? *parentWidget() : *this);
         qsizetype queued = 0;
         qsizetype inList = 0;
+        qsizetype had = 0; // saved through the list before: only what is new is fetched
         for (const EpisodeOutcome& o : picked()) {
             if (!o.succeeded())
                 continue;
-            if (list.add(o.title, mQuality, o.address(), filePath(), o.page, mSeries) ==
-                DownloadQueue::Added::Queued)
+            const QString id = o.result.videoId.value_or(QString());
+            if (!id.isEmpty() && list.queue().saved(id, mQuality))
+                ++had;
+            else if (list.add(o.title, mQuality, o.address(), filePath(), o.page, mSeries, id) ==
+                     DownloadQueue::Added::Queued)
                 ++queued;
             else
                 ++inList;
         }
-        showSummary(queued, {}, inList);
+        showSummary(queued, {}, inList, had);
         return;
     }
     QList<EpisodeOutcome> outcomes = picked();
@@ -346,7 +350,8 @@ void SeriesExportDialog::runFinished(bool cancelled) {
     showSummary(error.isEmpty() ? text.written : 0, error);
 }
 
-void SeriesExportDialog::showSummary(qsizetype written, const QString& error, qsizetype inList) {
+void SeriesExportDialog::showSummary(qsizetype written, const QString& error, qsizetype inList,
+                                     qsizetype had) {
     failureList->clear();
     for (const EpisodeOutcome& o : picked())
         if (!o.succeeded())
@@ -357,6 +362,8 @@ void SeriesExportDialog::showSummary(qsizetype written, const QString& error, qs
     QString text;
     if (!error.isEmpty())
         text = QStringLiteral("写入文件失败：") + error;
+    else if (downloads() && had > 0)
+        text = QStringLiteral("新增 %1 集，已有 %2 集").arg(written).arg(had);
     else if (downloads() && written + inList > 0)
         text = QStringLiteral("已加入下载列表：%1 集").arg(written);
     else if (written == 0)

@@ -73,7 +73,8 @@ private:
     void episodeDone(int index);
     void runFinished(bool cancelled);
     void setRunning(bool running);
-    void showSummary(qsizetype written, const QString& error, qsizetype inList = 0);
+    void showSummary(qsizetype written, const QString& error, qsizetype inList = 0,
+                     qsizetype had = 0);
     void fitToContent();
     // The episodes that failed on a fetch: those a retry may bring.
     QList<int> retriable() const;
