@@ -1,10 +1,6 @@
 #include "support/aria2_daemon.h"
 
-#include <QHostAddress>
-#include <QTcpSocket>
-
-#include "support/event_wait.h"
-#include "support/free_port.h"
+#include "support/helper_process.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,13 +12,7 @@ Aria2Daemon::Aria2Daemon(const QString& folder, const QString& secret) : mPort(f
                            u"--rpc-secret=%1"_s.arg(secret), u"--dir=%1"_s.arg(folder),
                            u"--quiet"_s, u"--no-conf"_s, u"--rpc-listen-all=false"_s,
                            u"--all-proxy="_s});
-    mProcess.start();
-    const auto listening = [this] {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, mPort);
-        return socket.waitForConnected(200);
-    };
-    mReady = mProcess.waitForStarted() && waitUntil(listening, 10000);
+    mReady = startListening(mProcess, mPort);
 }
 
 Aria2Daemon::~Aria2Daemon() {
@@ -34,10 +24,5 @@ QString Aria2Daemon::endpoint(const QString& secret) const {
 }
 
 void Aria2Daemon::stop() {
-    if (mProcess.state() == QProcess::NotRunning)
-        return;
-    mProcess.terminate();
-    if (!mProcess.waitForFinished(5000))
-        mProcess.kill();
-    mProcess.waitForFinished(1000);
+    stopProcess(mProcess);
 }

@@ -1,11 +1,8 @@
 #include "support/micro_socks.h"
 
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpSocket>
 
-#include "support/event_wait.h"
-#include "support/free_port.h"
+#include "support/helper_process.h"
 #include "support/socks_tap.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,13 +15,7 @@ MicroSocks::MicroSocks() {
     mProcess.setArguments({u"-i"_s, u"127.0.0.1"_s, u"-p"_s, QString::number(port)});
     mProcess.setStandardOutputFile(QProcess::nullDevice());
     mProcess.setStandardErrorFile(mDir.filePath(u"microsocks.log"_s));
-    mProcess.start();
-    const auto listening = [port] {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        return socket.waitForConnected(200);
-    };
-    if (!mProcess.waitForStarted() || !waitUntil(listening, 10000))
+    if (!startListening(mProcess, port))
         return;
     mTap = std::make_unique<SocksTap>(port);
     mReady = mTap->port() != 0;
@@ -49,10 +40,5 @@ QString MicroSocks::log() const {
 }
 
 void MicroSocks::stop() {
-    if (mProcess.state() == QProcess::NotRunning)
-        return;
-    mProcess.terminate();
-    if (!mProcess.waitForFinished(5000))
-        mProcess.kill();
-    mProcess.waitForFinished(1000);
+    stopProcess(mProcess);
 }

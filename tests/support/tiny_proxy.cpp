@@ -1,11 +1,8 @@
 #include "support/tiny_proxy.h"
 
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpSocket>
 
-#include "support/event_wait.h"
-#include "support/free_port.h"
+#include "support/helper_process.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,13 +31,7 @@ ViaProxyName "tinyproxy"
     mProcess.setArguments({u"-d"_s, u"-c"_s, config.fileName()}); // -d: stays in the foreground
     mProcess.setStandardOutputFile(QProcess::nullDevice());
     mProcess.setStandardErrorFile(mDir.filePath(u"stderr.txt"_s));
-    mProcess.start();
-    const auto listening = [this] {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, mPort);
-        return socket.waitForConnected(200);
-    };
-    mReady = mProcess.waitForStarted() && waitUntil(listening, 10000);
+    mReady = startListening(mProcess, mPort);
 }
 
 TinyProxy::~TinyProxy() {
@@ -57,10 +48,5 @@ QString TinyProxy::log() const {
 }
 
 void TinyProxy::stop() {
-    if (mProcess.state() == QProcess::NotRunning)
-        return;
-    mProcess.terminate();
-    if (!mProcess.waitForFinished(5000))
-        mProcess.kill();
-    mProcess.waitForFinished(1000);
+    stopProcess(mProcess);
 }
