@@ -63,7 +63,9 @@ DownloadQueue::DownloadQueue(QString storePath, QObject* parent)
     mTick.setInterval(kTickMs);
     connect(&mTick, &QTimer::timeout, this, &DownloadQueue::tick);
     // An archive that cannot be opened only means a later series fetches everything again.
-    mArchive.open(QFileInfo(mStore.path()).dir().filePath(u"archive.txt"_s));
+    const QDir folder = QFileInfo(mStore.path()).dir();
+    folder.mkpath(u"."_s); // on a first start the data folder is not there yet
+    mArchive.open(folder.filePath(u"archive.txt"_s));
     load();
 }
 
